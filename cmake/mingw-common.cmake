@@ -1,0 +1,17 @@
+set(CMAKE_C_COMPILER   ${QM_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QM_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER  ${QM_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${QM_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Sources are UTF-8; every string literal becomes GBK bytes in the program.
+set(CMAKE_C_FLAGS_INIT   "-finput-charset=UTF-8 -fexec-charset=GBK")
+set(CMAKE_CXX_FLAGS_INIT "-finput-charset=UTF-8 -fexec-charset=GBK")
+set(CMAKE_RC_FLAGS_INIT "-c 65001")
+# The emulator is chosen by scripts/wine-env.sh (wine or wine64).
+if(DEFINED ENV{QM_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR $ENV{QM_WINE})
+endif()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the program and runs the whole test suite under Wine on a virtual
+# display. Installs what is missing first (Debian 12, as root).
+#   QM_BUILD_DIR  build folder (default: build)
+#   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+
+build=${QM_BUILD_DIR:-$root/build}
+source scripts/wine-env.sh
+qm_wine_init "$build"
+
+# The shipped program is always the static 32-bit build; check what it
+# links whatever architecture the tests run on.
+cmake -S . -B "$build/i686" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686.cmake \
+      -DQM_TESTS=$([[ $QM_ARCH == i686 ]] && echo ON || echo OFF) >/dev/null
+cmake --build "$build/i686" --target Quenmark
+bash tools/check-exe.sh "$build/i686/Quenmark.exe"
+
+testbuild=$build/$QM_ARCH
+if [[ $QM_ARCH != i686 ]]; then
+  echo "test: this kernel cannot run 32-bit programs; the tests run the x64 build of the same sources"
+  cmake -S . -B "$testbuild" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$QM_ARCH.cmake >/dev/null
+fi
+cmake --build "$testbuild"
+
+trap qm_wine_down EXIT
+qm_xvfb_up
+qm_wine_up
+ctest --test-dir "$testbuild" --output-on-failure ${QM_CTEST_ARGS:-}

@@ -1,0 +1,21 @@
+# GoogleTest from Debian's source package, cross-compiled with the program.
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+# One test program, every case in a process of its own: the program keeps
+# process-wide state (one main window, the ending sequence), so cases must
+# not see each other's.
+file(GLOB QM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+add_executable(quenmark_tests ${QM_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/res/quenmark.rc)
+target_link_libraries(quenmark_tests PRIVATE quenmark_core gtest_main)
+target_compile_definitions(quenmark_tests PRIVATE
+  QM_EXE_NAME="$<TARGET_FILE_NAME:Quenmark>")
+add_dependencies(quenmark_tests Quenmark)
+gtest_discover_tests(quenmark_tests
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  PROPERTIES TIMEOUT 120)
