@@ -8,8 +8,10 @@ include(GoogleTest)
 # One test program, every case in a process of its own: the program keeps
 # process-wide state (one main window, the ending sequence), so cases must
 # not see each other's.
-file(GLOB QM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+file(GLOB QM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp
+     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_executable(quenmark_tests ${QM_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/res/quenmark.rc)
+target_include_directories(quenmark_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(quenmark_tests PRIVATE quenmark_core gtest_main)
 target_compile_definitions(quenmark_tests PRIVATE
   QM_EXE_NAME="$<TARGET_FILE_NAME:Quenmark>")
