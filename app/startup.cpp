@@ -1,3 +1,85 @@
 #include "app/startup.h"
-#include <windows.h>
-namespace app { int run() { MessageBoxA(nullptr, "x", "y", 0); return 0; } }
+
+#include <commctrl.h>
+#include <gdiplus.h>
+#include <ole2.h>
+
+#include <vector>
+
+#include "app/ending.h"
+#include "app/exe_dir.h"
+#include "app/load_dialog.h"
+#include "app/process_state.h"
+#include "ui/main_window.h"
+#include "ui/message_filter.h"
+
+namespace app {
+
+namespace {
+constexpr char kFrameDimensionTimeText[] = "{6AEDBD6D-3FB5-418A-83A6-7F45229DC872}";
+}  // namespace
+
+void prepareFrameDimensionTime()
+{
+    frameDimensionTime = GUID{};
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, kFrameDimensionTimeText, -1, nullptr, 0);
+    if (wideLength <= 0) return;
+    std::vector<WCHAR> wide(wideLength);
+    MultiByteToWideChar(CP_ACP, 0, kFrameDimensionTimeText, -1, wide.data(), wideLength);
+    if (FAILED(CLSIDFromString(wide.data(), &frameDimensionTime))) frameDimensionTime = GUID{};
+}
+
+void exitCleanup()
+{
+    gameDir.clear();
+    gameDir.shrink_to_fit();
+    mapDir.clear();
+    mapDir.shrink_to_fit();
+    frameDimensionTime = GUID{};
+}
+
+void prepareProcess()
+{
+    OleInitialize(nullptr);
+    exeDir = executableFolder();
+    SetCurrentDirectoryA(currentDirectoryFor(exeDir).c_str());
+
+    installExitCleanup(exitCleanup);
+
+    Gdiplus::GdiplusStartupInput input;
+    input.GdiplusVersion = 1;
+    input.DebugEventCallback = nullptr;
+    input.SuppressBackgroundThread = FALSE;
+    input.SuppressExternalCodecs = FALSE;
+    Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr);
+    prepareFrameDimensionTime();
+
+    // The tooltip window class must exist before a control asks for a tip.
+    InitCommonControls();
+    registerLoadDialogClass();
+}
+
+void runMessageLoop()
+{
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (ui::preTranslateMessage(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+int run(CreateWindowFn createWindow)
+{
+    prepareProcess();
+    HWND window = (createWindow ? createWindow : ui::createMapManagerWindow)();
+    if (!window) {
+        MessageBoxA(nullptr, "无法创建主窗口，程序将退出。", "Quenmark", MB_OK | MB_ICONERROR);
+        return -1;
+    }
+    runMessageLoop();
+    endProgram();
+    return 0;
+}
+
+}  // namespace app

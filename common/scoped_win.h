@@ -110,6 +110,11 @@ public:
     ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
 
     T get() const { return object_; }
+    void reset(T object = nullptr)
+    {
+        if (object_) DeleteObject(object_);
+        object_ = object;
+    }
     T release()
     {
         T object = object_;

@@ -1,0 +1,186 @@
+#include "support/win_test.h"
+
+#include <sstream>
+
+#include "ui/message_filter.h"
+
+namespace testing_support {
+
+void pumpFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Keep the quit for whoever runs a real loop after us.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            if (ui::preTranslateMessage(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
+    } while (GetTickCount() - start < ms);
+}
+
+SeenDialog describeDialog(HWND dialog)
+{
+    SeenDialog d;
+    d.hwnd = dialog;
+    d.owner = GetWindow(dialog, GW_OWNER);
+    char buffer[1024] = {};
+    GetWindowTextA(dialog, buffer, sizeof(buffer));
+    d.caption = buffer;
+    buffer[0] = 0;
+    GetDlgItemTextA(dialog, 0xFFFF, buffer, sizeof(buffer));
+    d.text = buffer;
+    HWND icon = GetDlgItem(dialog, 0x0014);
+    d.hasIcon = icon && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(child, cls, sizeof(cls));
+        if (lstrcmpiA(cls, "Button") == 0 && IsWindowVisible(child) && IsWindowEnabled(child))
+            d.buttons.push_back(GetDlgCtrlID(child));
+    }
+    return d;
+}
+
+namespace {
+
+struct FindState {
+    DWORD pid;
+    std::vector<HWND>* skip;
+    HWND found;
+};
+
+BOOL CALLBACK findDialog(HWND hwnd, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<FindState*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != state->pid || !IsWindowVisible(hwnd)) return TRUE;
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    if (lstrcmpA(cls, "#32770") != 0) return TRUE;
+    for (HWND s : *state->skip)
+        if (s == hwnd) return TRUE;
+    state->found = hwnd;
+    return FALSE;
+}
+
+}  // namespace
+
+DialogWatcher::DialogWatcher(std::vector<int> answers, DWORD timeoutMs)
+    : answers_(std::move(answers)), timeoutMs_(timeoutMs), thread_([this] { watch(); }) {}
+
+DialogWatcher::~DialogWatcher()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+const std::vector<SeenDialog>& DialogWatcher::join()
+{
+    if (thread_.joinable()) thread_.join();
+    return seen_;
+}
+
+void DialogWatcher::watch()
+{
+    std::vector<HWND> answered;
+    const DWORD start = GetTickCount();
+    std::size_t next = 0;
+    while (next < answers_.size() && !stop_ && GetTickCount() - start < timeoutMs_) {
+        FindState state{GetCurrentProcessId(), &answered, nullptr};
+        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&state));
+        if (!state.found) {
+            Sleep(10);
+            continue;
+        }
+        // Give the dialog a moment to finish laying out its controls.
+        Sleep(50);
+        seen_.push_back(describeDialog(state.found));
+        answered.push_back(state.found);
+        PostMessageA(state.found, WM_COMMAND, MAKEWPARAM(answers_[next], BN_CLICKED), 0);
+        ++next;
+    }
+}
+
+TempDir::TempDir(const std::string& name)
+{
+    char base[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, base);
+    static int counter = 0;
+    for (;;) {
+        std::ostringstream s;
+        s << base << name << '_' << GetCurrentProcessId() << '_' << counter++;
+        path_ = s.str();
+        if (CreateDirectoryA(path_.c_str(), nullptr)) break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+}
+
+TempDir::~TempDir() { removeTree(path_); }
+
+void makeDir(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string readFile(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::string();
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got) bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void removeTree(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA((path + "\\*").c_str(), &fd);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = fd.cFileName;
+                if (name == "." || name == "..") continue;
+                removeTree(path + "\\" + name);
+            } while (FindNextFileA(find, &fd));
+            FindClose(find);
+        }
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveDirectoryA(path.c_str());
+    } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryA(path.c_str());
+        else DeleteFileA(path.c_str());
+    }
+}
+
+std::string testProgramFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s = path;
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+}  // namespace testing_support

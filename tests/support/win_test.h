@@ -1,0 +1,92 @@
+// Helpers for tests that drive real windows: pumping messages the way the
+// program's loop does, answering modal dialogs from a watcher thread, and
+// scratch folders on disk.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+// Runs the program's pre-translation, translation and dispatch for about
+// `ms` milliseconds (at least one pass).
+void pumpFor(DWORD ms);
+// Pumps until `done()` is true or `ms` elapse; returns done().
+template <typename F>
+bool pumpUntil(F done, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > ms) return false;
+        pumpFor(5);
+    }
+    return true;
+}
+
+// A dialog (class "#32770") of this process as the watcher saw it.
+struct SeenDialog {
+    std::string caption;
+    std::string text;   // the message box text (static control 0xFFFF)
+    HWND hwnd = nullptr;
+    HWND owner = nullptr;
+    bool hasIcon = false;
+    std::vector<int> buttons;  // identifiers of the enabled push buttons
+};
+
+// Watches for dialogs of this process on a thread of its own and answers
+// each with a command, in order. Stops after the last answer or on
+// destruction. Use while the test thread sits in the modal loop.
+class DialogWatcher {
+public:
+    explicit DialogWatcher(std::vector<int> answers, DWORD timeoutMs = 10000);
+    ~DialogWatcher();
+    DialogWatcher(const DialogWatcher&) = delete;
+    DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+    // Waits for the watcher to finish; the dialogs it answered.
+    const std::vector<SeenDialog>& join();
+
+private:
+    void watch();
+
+    std::vector<int> answers_;
+    DWORD timeoutMs_;
+    std::vector<SeenDialog> seen_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Reads what a dialog shows.
+SeenDialog describeDialog(HWND dialog);
+
+// A fresh folder under the temporary folder, removed with everything in it
+// on destruction. `name` may hold GBK characters.
+class TempDir {
+public:
+    explicit TempDir(const std::string& name = "qm");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& child) const { return path_ + "\\" + child; }
+
+private:
+    std::string path_;
+};
+
+void makeDir(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool exists(const std::string& path);
+// Removes a folder tree without following links.
+void removeTree(const std::string& path);
+
+// The folder of the running test program.
+std::string testProgramFolder();
+
+}  // namespace testing_support

@@ -1,0 +1,84 @@
+#include "ui/map_list.h"
+
+#include <vector>
+
+#include "ui/events.h"
+#include "ui/main_window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr char kPropSavedProc[] = "Quenmark_ListProc";
+
+HWND list() { return control(Role::mapList); }
+
+// A right-button press in the client area raises the list's event before
+// the list box sees the press; the press itself is not consumed. Presses on
+// the scroll bar arrive as WM_NCRBUTTONDOWN and raise nothing.
+LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto saved = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kPropSavedProc));
+    if (msg == WM_RBUTTONDOWN) {
+        POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        raise(events().listRightButtonPressed, pt, static_cast<UINT>(wParam));
+    }
+    return CallWindowProcA(saved, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void prepareMapList(HWND hwnd)
+{
+    LRESULT height = SendMessageA(hwnd, LB_GETITEMHEIGHT, 0, 0);
+    if (height != LB_ERR) SendMessageA(hwnd, LB_SETITEMHEIGHT, 0, height + 1);
+    SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc));
+    SetPropA(hwnd, kPropSavedProc, reinterpret_cast<HANDLE>(previous));
+}
+
+namespace maplist {
+
+void clear() { SendMessageA(list(), LB_RESETCONTENT, 0, 0); }
+
+int add(const std::string& entry)
+{
+    LRESULT index = SendMessageA(list(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    if (index < 0) return -1;
+    SendMessageA(list(), LB_SETITEMDATA, index, 0);
+    return static_cast<int>(index);
+}
+
+int count()
+{
+    LRESULT n = SendMessageA(list(), LB_GETCOUNT, 0, 0);
+    return n < 0 ? 0 : static_cast<int>(n);
+}
+
+std::string text(int index)
+{
+    if (index < 0 || index >= count()) return std::string();
+    LRESULT length = SendMessageA(list(), LB_GETTEXTLEN, index, 0);
+    if (length < 0) return std::string();
+    std::vector<char> buffer(length + 1);
+    LRESULT copied = SendMessageA(list(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer.data()));
+    if (copied < 0) return std::string();
+    return std::string(buffer.data(), copied);
+}
+
+void remove(int index) { SendMessageA(list(), LB_DELETESTRING, index, 0); }
+
+void select(int index)
+{
+    if (index < 0 || index >= count()) return;
+    SendMessageA(list(), LB_SETCURSEL, index, 0);
+}
+
+int selection()
+{
+    LRESULT index = SendMessageA(list(), LB_GETCURSEL, 0, 0);
+    return index < 0 ? -1 : static_cast<int>(index);
+}
+
+}  // namespace maplist
+}  // namespace ui

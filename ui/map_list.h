@@ -1,0 +1,29 @@
+// The map list: an unsorted single-selection list box of map names.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace ui {
+
+// One-time set-up after creation: item height one pixel above the font's,
+// no selection, and the right-button event.
+void prepareMapList(HWND list);
+
+namespace maplist {
+
+void clear();
+// Appends an entry with item data 0; its index, or -1 when it was refused.
+int add(const std::string& text);
+int count();
+// The text of an entry; the empty text for any index outside the list.
+std::string text(int index);
+void remove(int index);
+// Selects an existing entry; any other index changes nothing.
+void select(int index);
+// The selected entry's index, or -1.
+int selection();
+
+}  // namespace maplist
+}  // namespace ui

@@ -1,0 +1,9 @@
+#include "ui/window_created.h"
+
+namespace ui {
+
+void onWindowCreated()
+{
+}
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+// The definition of the main window: its size and its eleven controls, as
+// data. Rows are in definition order, which is also the Z order (first row
+// on top); the tab order is the reverse of it.
+#pragma once
+
+#include <windows.h>
+
+namespace ui {
+
+enum class Role {
+    chooseMapDirButton,
+    chooseGameDirButton,
+    mapDirEdit,
+    gameDirEdit,
+    exitButton,
+    helpButton,
+    mapDirLabel,
+    gameDirLabel,
+    deleteMapButton,
+    loadMapButton,
+    mapList,
+};
+constexpr int kControlCount = 11;
+
+enum class ControlKind { Button, Edit, Label, List };
+
+struct ControlDef {
+    Role role;
+    const char* name;   // the control's name in the window definition
+    ControlKind kind;
+    int x, y, width, height;
+    const char* text;
+    bool tabStop;
+    int id;             // control identifier, the WM_COMMAND source
+};
+
+// Indexed by Role.
+extern const ControlDef kControls[kControlCount];
+
+constexpr int kWindowWidth = 311;
+constexpr int kWindowHeight = 274;
+constexpr char kWindowTitle[] = "Quenmark";
+
+// Command identifier of the list menu's one item.
+constexpr int kRefreshCommand = 40001;
+
+}  // namespace ui
