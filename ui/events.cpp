@@ -1,5 +1,7 @@
 #include "ui/events.h"
 
+#include "app/settings.h"
+#include "ui/list_menu.h"
 #include "ui/window_created.h"
 
 namespace ui {
@@ -8,6 +10,10 @@ MainWindowEvents programEvents()
 {
     MainWindowEvents e = {};
     e.created = onWindowCreated;
+    e.gameDirTextChanged = app::saveGameDirSetting;
+    e.mapDirTextChanged = app::saveMapDirSetting;
+    e.listRightButtonPressed = showListMenu;
+    e.refreshSelected = onRefreshSelected;
     return e;
 }
 

@@ -1,9 +1,14 @@
 #include "ui/window_created.h"
 
+#include "app/settings.h"
+#include "ui/map_library.h"
+
 namespace ui {
 
 void onWindowCreated()
 {
+    app::restoreFolders();
+    refreshMapList();
 }
 
 }  // namespace ui

@@ -1,0 +1,58 @@
+#include "app/settings.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "app/process_state.h"
+#include "ui/edit_box.h"
+
+namespace app {
+
+namespace {
+constexpr DWORD kValueBufferSize = 10240;
+}  // namespace
+
+std::string settingsPath() { return exeDir + "\\DTconfig.ini"; }
+
+std::string readFolderSetting(const char* key)
+{
+    std::vector<char> buffer(kValueBufferSize, '\0');
+    GetPrivateProfileStringA(kSettingsSection, key, nullptr, buffer.data(), kValueBufferSize,
+                             settingsPath().c_str());
+    buffer.back() = '\0';
+    return std::string(buffer.data());
+}
+
+void writeFolderSetting(const char* key, const std::string& value)
+{
+    WritePrivateProfileStringA(kSettingsSection, key, value.c_str(), settingsPath().c_str());
+}
+
+void restoreFolders()
+{
+    ui::setEditText(ui::Role::gameDirEdit, readFolderSetting(kGameDirKey));
+    ui::setEditText(ui::Role::mapDirEdit, readFolderSetting(kMapDirKey));
+    const std::string game = ui::editText(ui::Role::gameDirEdit);
+    if (!game.empty()) gameDir = game;
+    const std::string maps = ui::editText(ui::Role::mapDirEdit);
+    if (!maps.empty()) mapDir = maps;
+}
+
+// A folder typed into a box takes effect at once, so a map is never
+// installed into a folder the window no longer shows.
+void saveGameDirSetting()
+{
+    const std::string text = ui::editText(ui::Role::gameDirEdit);
+    writeFolderSetting(kGameDirKey, text);
+    gameDir = text;
+}
+
+void saveMapDirSetting()
+{
+    const std::string text = ui::editText(ui::Role::mapDirEdit);
+    writeFolderSetting(kMapDirKey, text);
+    mapDir = text;
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "ui/list_menu.h"
+
+#include "common/scoped_win.h"
+#include "ui/main_window.h"
+#include "ui/map_library.h"
+
+namespace ui {
+
+namespace {
+
+// A fresh pop-up holding copies of the hidden list menu's items.
+HMENU buildPopup()
+{
+    HMENU popup = CreatePopupMenu();
+    HMENU items = GetSubMenu(listMenu(), 0);
+    const int count = GetMenuItemCount(items);
+    for (int i = 0; i < count; ++i) {
+        char text[128] = {};
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof(text);
+        if (GetMenuItemInfoA(items, i, TRUE, &info))
+            AppendMenuA(popup, MF_STRING, info.wID, text);
+    }
+    return popup;
+}
+
+}  // namespace
+
+void showListMenu(POINT, UINT)
+{
+    HWND owner = mainWindow();
+    win::ScopedMenu popup(buildPopup());
+    POINT cursor;
+    GetCursorPos(&cursor);
+    SetForegroundWindow(owner);
+    TrackPopupMenu(popup.get(), TPM_RIGHTALIGN, cursor.x - 5, cursor.y - 5, 0, owner, nullptr);
+    // Lets the menu close properly when the user clicks elsewhere.
+    PostMessageA(owner, WM_NULL, 0, 0);
+}
+
+void onRefreshSelected() { refreshMapList(); }
+
+}  // namespace ui
