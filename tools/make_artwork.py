@@ -41,9 +41,10 @@ BLACK = (0, 0, 0)
 
 # Each character is drawn large, made heavier, and then squeezed into its own
 # box so that its first and last inked column and row are exactly the box's.
-# Boxes are (first column, last column, first row, last row), inclusive.
+# Columns are per character, rows shared by all characters of a button; both
+# are (first, last), inclusive.
 TEXT_BUTTONS = [
-    # name, text, boxes, over colour, pressed shift (dx, dy)
+    # name, text, columns, rows, mouse-over colour, pressed shift (dx, dy)
     ('exit', '退出工具',
      [(1, 21), (28, 40), (50, 64), (74, 86)], (6, 22), (255, 0, 0), (-2, 2)),
     ('load', '载入地图',
@@ -129,7 +130,7 @@ def plus_soft_alpha(x, y):
     lower_arm_side = y >= 12 and x in (6, 12)
     bar_underside = y == 12
     arm_foot = y == 18
-    if (lower_arm_side and arm_foot):
+    if lower_arm_side and arm_foot:
         return 236
     if lower_arm_side or arm_foot:
         return 242
@@ -447,10 +448,11 @@ def label_clearance():
     return ImageChops.darker(hard, blur(soft, 6))
 
 
-# Where the window's buttons sit (client x, y) and the images they show.
+# The buttons whose texts cross the glowing wings, with their places in the
+# window's client area (the picture is stretched to the window). The others
+# stand on dark ground and need no help.
 WINDOW_SIZE = (311, 274)
-BUTTON_PLACES = [('exit', 220, 0), ('load', 16, 119), ('delete', 89, 171), ('help', 16, 224),
-                 ('plus', 168, 39), ('plus', 168, 73)]
+SHADED_BUTTONS = [('load', 16, 119), ('delete', 89, 171)]
 
 
 def text_shade(shapes):
@@ -461,7 +463,7 @@ def text_shade(shapes):
     halo = gray((BG_SIZE * SUPER,) * 2)
     d = ImageDraw.Draw(halo)
     r = 1.6 * SUPER
-    for name, left, top in BUTTON_PLACES:
+    for name, left, top in SHADED_BUTTONS:
         for x, y in shapes[name]:
             cx, cy = (left + x + 0.5) * sx * SUPER, (top + y + 0.5) * sy * SUPER
             d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=255)
@@ -471,8 +473,12 @@ def text_shade(shapes):
 
 def background(shapes):
     picture = add(butterfly_picture(), sparkle_picture())
-    clear = ImageChops.multiply(label_clearance(), text_shade(shapes))
+    clear = label_clearance()
     picture = ImageChops.multiply(picture, Image.merge('RGB', [clear] * 3))
+    # The shade keeps the violet hue: green fades fastest, blue slowest.
+    shade = text_shade(shapes)
+    picture = ImageChops.multiply(picture, Image.merge('RGB', [
+        shade.point(lambda v: int(255 * (v / 255.0) ** e + 0.5)) for e in (1.0, 1.5, 0.75)]))
     picture = ImageChops.add(picture, title_picture())
     return ImageChops.darker(picture, Image.new('RGB', picture.size, BRIGHTEST))
 
@@ -611,7 +617,6 @@ def write(path, data):
 def main():
     shapes = {name: text_shape(text, columns, rows)
               for name, text, columns, rows, _, _ in TEXT_BUTTONS}
-    shapes['plus'] = PLUS_SHAPE
     write('res/background.bmp', bmp_bytes(background(shapes)))
     write('res/program.ico', ico_bytes(icon_picture()))
     images = []
