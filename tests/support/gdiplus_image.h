@@ -1,0 +1,43 @@
+// Decoding images for tests with the GDI+ flat API, the way the program
+// decodes its button images.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "common/byte_span.h"
+
+namespace testing_support {
+
+// Starts GDI+ for its lifetime. Copying is deleted.
+class GdiplusSession {
+public:
+    GdiplusSession();
+    ~GdiplusSession();
+    GdiplusSession(const GdiplusSession&) = delete;
+    GdiplusSession& operator=(const GdiplusSession&) = delete;
+    bool started() const { return token_ != 0; }
+
+private:
+    ULONG_PTR token_ = 0;
+};
+
+// An image's pixels as straight (not premultiplied) 0xAARRGGBB, row by row
+// from the top.
+struct ArgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[y * width + x]; }
+    unsigned alpha(int x, int y) const { return at(x, y) >> 24; }
+    std::uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFFu; }
+};
+
+// Decodes PNG (or any GDI+ format) bytes. Needs a started GdiplusSession.
+// Returns false, leaving *image empty, when GDI+ cannot decode them.
+bool decodeImage(ByteSpan bytes, ArgbImage* image);
+
+}  // namespace testing_support
