@@ -358,6 +358,7 @@ TEST_F(MainWindowFixture, CloseDestroysTheWindowAndEndsTheLoop)
     static int changes = 0;
     events().mapDirTextChanged = [] { ++changes; };
     ASSERT_TRUE(create());
+    changes = 0;
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(nullptr, mainWindow());

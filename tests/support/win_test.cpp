@@ -184,3 +184,66 @@ std::string testProgramFolder()
 }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+struct MenuFind {
+    DWORD pid;
+    HWND found;
+};
+BOOL CALLBACK findMenu(HWND hwnd, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<MenuFind*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    if (pid == state->pid && IsWindowVisible(hwnd) && lstrcmpA(cls, "#32768") == 0) {
+        state->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs)
+    : target_(keyTarget), keys_(std::move(keys)), timeoutMs_(timeoutMs), thread_([this] {
+          const DWORD start = GetTickCount();
+          while (GetTickCount() - start < timeoutMs_) {
+              MenuFind state{GetCurrentProcessId(), nullptr};
+              EnumWindows(findMenu, reinterpret_cast<LPARAM>(&state));
+              if (!state.found) {
+                  Sleep(10);
+                  continue;
+              }
+              Sleep(50);
+              seen_.shown = true;
+              GetWindowRect(state.found, &seen_.rect);
+              HMENU menu = reinterpret_cast<HMENU>(SendMessageA(state.found, MN_GETHMENU, 0, 0));
+              for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+                  char text[128] = {};
+                  GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
+                  seen_.items.push_back(text);
+              }
+              for (WPARAM key : keys_) {
+                  PostMessageA(target_, WM_KEYDOWN, key, 1);
+                  PostMessageA(target_, WM_KEYUP, key, 0xC0000001);
+                  Sleep(30);
+              }
+              return;
+          }
+      }) {}
+
+MenuWatcher::~MenuWatcher()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+const MenuWatcher::Seen& MenuWatcher::join()
+{
+    if (thread_.joinable()) thread_.join();
+    return seen_;
+}
+
+}  // namespace testing_support

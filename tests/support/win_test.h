@@ -90,3 +90,32 @@ void removeTree(const std::string& path);
 std::string testProgramFolder();
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// Watches for a pop-up menu window ("#32768") of this process, records it,
+// then posts the given keys to `keyTarget` (the menu loop reads the
+// thread's whole queue, so the owner window is a fine target).
+class MenuWatcher {
+public:
+    MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs = 5000);
+    ~MenuWatcher();
+    MenuWatcher(const MenuWatcher&) = delete;
+    MenuWatcher& operator=(const MenuWatcher&) = delete;
+
+    struct Seen {
+        bool shown = false;
+        RECT rect = {};
+        std::vector<std::string> items;
+    };
+    const Seen& join();
+
+private:
+    HWND target_;
+    std::vector<WPARAM> keys_;
+    DWORD timeoutMs_;
+    Seen seen_;
+    std::thread thread_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/process_state.h"
+#include "support/main_window_fixture.h"
+#include "support/win_test.h"
+#include "ui/edit_box.h"
+#include "ui/list_menu.h"
+#include "ui/map_library.h"
+#include "ui/map_list.h"
+
+using namespace testing_support;
+using ui::Role;
+
+namespace {
+
+std::vector<std::string> listed()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < ui::maplist::count(); ++i) names.push_back(ui::maplist::text(i));
+    return names;
+}
+
+// The sub-folders of a pattern in the file system's own order.
+std::vector<std::string> foldersOf(const std::string& pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string name = fd.cFileName;
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(find, &fd));
+    FindClose(find);
+    return names;
+}
+
+}  // namespace
+
+class MapLibraryTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(create());
+    }
+    void useLibrary(const std::string& folder) { ui::setEditText(Role::mapDirEdit, folder); }
+    TempDir library{"qmlib"};
+};
+
+TEST_F(MapLibraryTest, ListsEverySubFolderButNoFile)
+{
+    for (const char* name : {"冰雪地图", "b", "a.map", ".hidden-dot", "淺"}) makeDir(library / name);
+    SetFileAttributesA((library / "b").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    SetFileAttributesA((library / "淺").c_str(), FILE_ATTRIBUTE_READONLY);
+    writeFile(library / "readme.txt", "x");
+    writeFile(library / "file.map", "x");
+    useLibrary(library.path());
+    ui::refreshMapList();
+
+    std::vector<std::string> expected = foldersOf(library / "*");
+    ASSERT_EQ(5u, expected.size());
+    EXPECT_EQ(expected, listed()) << "enumeration order, no files, no dot entries";
+    EXPECT_EQ(0, ui::maplist::selection());
+    EXPECT_EQ(library.path(), ui::listedLibrary());
+}
+
+TEST_F(MapLibraryTest, NothingToListGivesAnEmptyListWithoutSelection)
+{
+    writeFile(library / "only-a-file", "x");
+    struct Case { std::string mapDir; const char* what; };
+    const Case cases[] = {
+        {library.path(), "files only"},
+        {library / "missing", "missing folder"},
+        {library / "only-a-file", "a file"},
+        {"", "no library chosen"},
+    };
+    for (const Case& c : cases) {
+        makeDir(library / "stale");
+        useLibrary(library.path());
+        ui::refreshMapList();
+        ASSERT_EQ(1, ui::maplist::count());
+        RemoveDirectoryA((library / "stale").c_str());
+
+        useLibrary(c.mapDir);
+        ui::refreshMapList();
+        EXPECT_EQ(0, ui::maplist::count()) << c.what;
+        EXPECT_EQ(-1, ui::maplist::selection()) << c.what;
+        EXPECT_EQ(c.mapDir, ui::listedLibrary()) << c.what;
+    }
+}
+
+TEST_F(MapLibraryTest, ADriveRootKeepsItsBackslash)
+{
+    useLibrary("C:\\");
+    ui::refreshMapList();
+    std::vector<std::string> expected = foldersOf("C:\\\\*");
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(expected, listed());
+    EXPECT_EQ("C:\\", ui::listedLibrary());
+}
+
+
+TEST_F(MapLibraryTest, TheListKeepsShowingTheLibraryItWasReadFrom)
+{
+    makeDir(library / "m1");
+    useLibrary(library.path());
+    ui::refreshMapList();
+    TempDir other("qmother");
+    makeDir(other / "x");
+    useLibrary(other.path());
+    EXPECT_EQ(std::vector<std::string>{"m1"}, listed()) << "changing the box does not re-read";
+    EXPECT_EQ(library.path(), ui::listedLibrary());
+    ui::refreshMapList();
+    EXPECT_EQ(std::vector<std::string>{"x"}, listed());
+}
+
+class ListMenuTest : public MapLibraryTest {
+protected:
+    void SetUp() override
+    {
+        MapLibraryTest::SetUp();
+        for (const char* name : {"m1", "m2", "m3"}) makeDir(library / name);
+        useLibrary(library.path());
+        ui::refreshMapList();
+        ui::maplist::select(1);
+        makeDir(library / "added-later");
+        SetForegroundWindow(window);
+        pumpFor(20);
+    }
+    // A real right press in the list's client area, over its first entry.
+    MenuWatcher::Seen rightClick(std::vector<WPARAM> keys, POINT* cursor)
+    {
+        HWND list = ctl(Role::mapList);
+        POINT p = {10, 5};
+        ClientToScreen(list, &p);
+        SetCursorPos(p.x, p.y);
+        GetCursorPos(cursor);
+        MenuWatcher watcher(window, std::move(keys));
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 5));
+        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 5));
+        MenuWatcher::Seen seen = watcher.join();
+        pumpFor(50);
+        return seen;
+    }
+};
+
+TEST_F(ListMenuTest, ChoosingRefreshReReadsTheLibrary)
+{
+    POINT cursor;
+    MenuWatcher::Seen seen = rightClick({VK_DOWN, VK_RETURN}, &cursor);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(std::vector<std::string>{"刷新"}, seen.items);
+    EXPECT_EQ(cursor.x - 5, seen.rect.right) << "the menu opens to the left of the cursor";
+    EXPECT_EQ(cursor.y - 5, seen.rect.top);
+    EXPECT_EQ(foldersOf(library / "*"), listed());
+    EXPECT_EQ(4, ui::maplist::count());
+    EXPECT_EQ(0, ui::maplist::selection()) << "a refresh selects the first entry";
+}
+
+TEST_F(ListMenuTest, DismissingRefreshesNothingAndKeepsTheSelection)
+{
+    POINT cursor;
+    MenuWatcher::Seen seen = rightClick({VK_ESCAPE}, &cursor);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(3, ui::maplist::count());
+    EXPECT_EQ(1, ui::maplist::selection()) << "the right press does not move the selection";
+}
+
+TEST_F(ListMenuTest, TheScrollBarAndTheMenuKeyOpenNothing)
+{
+    HWND list = ctl(Role::mapList);
+    MenuWatcher watcher(window, {VK_ESCAPE}, 400);
+    SendMessageA(list, WM_NCRBUTTONDOWN, HTVSCROLL, 0);
+    SendMessageA(list, WM_NCRBUTTONUP, HTVSCROLL, 0);
+    PostMessageA(list, WM_KEYDOWN, VK_APPS, 1);
+    PostMessageA(list, WM_KEYUP, VK_APPS, 0xC0000001);
+    pumpFor(100);
+    EXPECT_FALSE(watcher.join().shown);
+    EXPECT_EQ(3, ui::maplist::count());
+}
