@@ -11,7 +11,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_C_FLAGS_INIT   "-finput-charset=UTF-8 -fexec-charset=GBK")
 set(CMAKE_CXX_FLAGS_INIT "-finput-charset=UTF-8 -fexec-charset=GBK")
 set(CMAKE_RC_FLAGS_INIT "-c 65001")
-# The emulator is chosen by scripts/wine-env.sh (wine or wine64).
-if(DEFINED ENV{QM_WINE})
-  set(CMAKE_CROSSCOMPILING_EMULATOR $ENV{QM_WINE})
-endif()
+# Tests run under the Wine that scripts/wine-env.sh picks (wine or wine64).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

@@ -15,7 +15,7 @@ qm_wine_init "$build"
 
 # The shipped program is the 32-bit build; where this kernel cannot run
 # 32-bit code, the same sources are built for x64 to run here.
-out=$build/$QM_ARCH
+out=$build/program-$QM_ARCH
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$QM_ARCH.cmake" -DQM_TESTS=OFF >/dev/null
 cmake --build "$out" --target Quenmark
 

@@ -22,7 +22,7 @@ bash tools/check-exe.sh "$build/i686/Quenmark.exe"
 testbuild=$build/$QM_ARCH
 if [[ $QM_ARCH != i686 ]]; then
   echo "test: this kernel cannot run 32-bit programs; the tests run the x64 build of the same sources"
-  cmake -S . -B "$testbuild" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$QM_ARCH.cmake >/dev/null
+  cmake -S . -B "$testbuild" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$QM_ARCH.cmake -DQM_TESTS=ON >/dev/null
 fi
 cmake --build "$testbuild"
 

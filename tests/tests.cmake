@@ -21,3 +21,12 @@ gtest_discover_tests(quenmark_tests
   DISCOVERY_TIMEOUT 60
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   PROPERTIES TIMEOUT 120)
+
+# End-to-end: the real program driven from outside as a user would.
+add_executable(qmprobe ${CMAKE_SOURCE_DIR}/tests/e2e/probe.cpp)
+foreach(script startup mouse_keyboard)
+  add_test(NAME E2E.${script}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh
+                   $<TARGET_FILE:Quenmark> $<TARGET_FILE:qmprobe> ${CMAKE_BINARY_DIR}/e2e-shots)
+  set_tests_properties(E2E.${script} PROPERTIES TIMEOUT 180 RESOURCE_LOCK desktop)
+endforeach()

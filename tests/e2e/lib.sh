@@ -1,0 +1,76 @@
+# Shared by the end-to-end scripts: start the real program in a fresh run
+# folder on the test display, drive it with xdotool, read it with qmprobe
+# and screenshots. Usage in a script: source lib.sh EXE PROBE SHOTS_DIR
+set -euo pipefail
+
+E2E_EXE=$1
+E2E_PROBE=$2
+E2E_SHOTS=$3
+: "${QM_WINE:?run under scripts/test.sh}"
+mkdir -p "$E2E_SHOTS"
+E2E_WORK=$(mktemp -d /tmp/qm-e2e.XXXXXX)
+E2E_RUN=$E2E_WORK/run
+E2E_PID=
+E2E_NAME=$(basename "$0" .sh)
+
+e2e_cleanup() {
+  if [[ -n $E2E_PID ]] && kill -0 "$E2E_PID" 2>/dev/null; then kill "$E2E_PID" 2>/dev/null || true; fi
+  rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL [$E2E_NAME]: $*" >&2; exit 1; }
+check_eq() { [[ "$2" == "$3" ]] || fail "$1: expected '$2', got '$3'"; }
+
+probe() { "$QM_WINE" "$E2E_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
+
+# The Windows path of a Unix path, as the program sees it.
+winpath() { "$QM_WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# Writes DTconfig.ini (GBK, CR LF) with a game folder and a library.
+write_settings() {
+  printf '[目录]\r\n目录=%s\r\n地图=%s\r\n' "$1" "$2" | iconv -f UTF-8 -t GBK > "$E2E_RUN/DTconfig.ini"
+}
+
+start_program() {
+  mkdir -p "$E2E_RUN"
+  cp "$E2E_EXE" "$E2E_RUN/Quenmark.exe"
+  (cd "$E2E_RUN" && exec "$QM_WINE" ./Quenmark.exe) &
+  E2E_PID=$!
+  local i
+  for i in $(seq 1 150); do
+    if [[ -n $(probe rect) ]] && xdotool search --onlyvisible --name '^Quenmark$' >/dev/null 2>&1; then
+      sleep 0.3
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the window did not appear"
+}
+
+# Waits for the program to end and puts its exit code into E2E_EXIT (not
+# in a subshell: only this shell can wait for its child).
+E2E_EXIT=
+wait_exit() {
+  local i
+  for i in $(seq 1 100); do kill -0 "$E2E_PID" 2>/dev/null || break; sleep 0.1; done
+  E2E_EXIT=0
+  wait "$E2E_PID" || E2E_EXIT=$?
+  E2E_PID=
+}
+
+window_rect() { probe rect; }
+window_origin() { probe rect | awk '{print $1, $2}'; }
+
+# Screenshot of the whole screen, kept for looking at.
+shot() { import -window root "$E2E_SHOTS/$E2E_NAME-$1.png"; echo "$E2E_SHOTS/$E2E_NAME-$1.png"; }
+
+# "r,g,b" of one pixel of a screenshot.
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
+
+# Moves the pointer to a point of the window's client area.
+pointer_to() {
+  local ox oy
+  read -r ox oy < <(window_origin)
+  xdotool mousemove --sync $((ox + $1)) $((oy + $2))
+}

@@ -1,0 +1,133 @@
+// qmprobe: reads what a screenshot cannot tell from the running program's
+// window, for the end-to-end scripts. One command per run, output on stdout
+// in UTF-8.
+//
+//   qmprobe rect                 window rectangle: left top right bottom
+//   qmprobe focus                role of the control with the keyboard focus
+//   qmprobe list                 the list's entries, one a line
+//   qmprobe selection            index of the list's selected entry
+//   qmprobe text ROLE            window text of a control
+//   qmprobe prop ROLE NAME       a window property of a control (decimal)
+//   qmprobe state ROLE           "Vexel_DrawState" of a control
+//   qmprobe click ROLE           posts BM_CLICK to a button
+//   qmprobe dialog               caption and text of the program's dialog
+//   qmprobe answer ID            presses button ID of the program's dialog
+//   qmprobe close                posts WM_CLOSE to the window
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RoleDef { const char* name; int id; };
+const RoleDef kRoles[] = {
+    {"chooseMapDirButton", 1006}, {"chooseGameDirButton", 1005}, {"mapDirEdit", 1102},
+    {"gameDirEdit", 1101}, {"exitButton", 1003}, {"helpButton", 1004},
+    {"mapDirLabel", 1203}, {"gameDirLabel", 1202}, {"deleteMapButton", 1002},
+    {"loadMapButton", 1001}, {"mapList", 1301},
+};
+
+HWND mainWindow() { return FindWindowA("QuenmarkMapManager", nullptr); }
+
+HWND control(const char* role)
+{
+    for (const RoleDef& r : kRoles)
+        if (std::strcmp(r.name, role) == 0) return GetDlgItem(mainWindow(), r.id);
+    return nullptr;
+}
+
+const char* roleOf(HWND hwnd)
+{
+    if (!hwnd) return "none";
+    if (hwnd == mainWindow()) return "window";
+    for (const RoleDef& r : kRoles)
+        if (GetDlgItem(mainWindow(), r.id) == hwnd) return r.name;
+    return "other";
+}
+
+void printUtf8(const std::wstring& text)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+    std::printf("%s\n", out.c_str());
+}
+
+std::wstring textOf(HWND hwnd)
+{
+    // GetWindowText would not ask a control of another process.
+    wchar_t buffer[4096] = {};
+    SendMessageW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+HWND programDialog()
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(mainWindow(), &pid);
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+         w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return 2;
+    const std::string cmd = argv[1];
+    HWND window = mainWindow();
+    if (!window) {
+        std::fprintf(stderr, "qmprobe: no Quenmark window\n");
+        return 1;
+    }
+    if (cmd == "rect") {
+        RECT rc;
+        GetWindowRect(window, &rc);
+        std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+    } else if (cmd == "focus") {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+        std::printf("%s\n", roleOf(info.hwndFocus));
+    } else if (cmd == "list") {
+        HWND list = control("mapList");
+        const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t item[1024] = {};
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
+            printUtf8(item);
+        }
+    } else if (cmd == "selection") {
+        std::printf("%ld\n", static_cast<long>(SendMessageW(control("mapList"), LB_GETCURSEL, 0, 0)));
+    } else if (cmd == "text" && argc > 2) {
+        printUtf8(textOf(control(argv[2])));
+    } else if (cmd == "prop" && argc > 3) {
+        std::printf("%lld\n", static_cast<long long>(reinterpret_cast<INT_PTR>(GetPropA(control(argv[2]), argv[3]))));
+    } else if (cmd == "state" && argc > 2) {
+        std::printf("%lld\n", static_cast<long long>(reinterpret_cast<INT_PTR>(GetPropA(control(argv[2]), "Vexel_DrawState"))));
+    } else if (cmd == "click" && argc > 2) {
+        PostMessageA(control(argv[2]), BM_CLICK, 0, 0);
+    } else if (cmd == "dialog") {
+        HWND dialog = programDialog();
+        if (!dialog) return 1;
+        printUtf8(textOf(dialog));
+        printUtf8(textOf(GetDlgItem(dialog, 0xFFFF)));
+    } else if (cmd == "answer" && argc > 2) {
+        HWND dialog = programDialog();
+        if (!dialog) return 1;
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(std::atoi(argv[2]), BN_CLICKED), 0);
+    } else if (cmd == "close") {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    } else {
+        return 2;
+    }
+    return 0;
+}
