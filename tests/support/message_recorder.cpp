@@ -20,6 +20,10 @@ MessageRecorder* recorderOf(HWND hwnd)
 void MessageRecorder::record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     messages_.push_back(RecordedMessage{hwnd, message, wParam, lParam});
+    if (observer_) {
+        const RecordedMessage copy = messages_.back();
+        observer_(copy);
+    }
 }
 
 LRESULT CALLBACK MessageRecorder::ownProc(HWND hwnd, UINT message, WPARAM wParam,

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -37,6 +39,13 @@ public:
     // Windows made by createWindow answer `message` with `result`.
     void replyWith(UINT message, LRESULT result);
 
+    // Called for every recorded message at the moment it arrives, before it
+    // is handled or passed on (to look at window state at that point).
+    void observe(std::function<void(const RecordedMessage&)> observer)
+    {
+        observer_ = std::move(observer);
+    }
+
     void clear() { messages_.clear(); }
     const std::vector<RecordedMessage>& messages() const { return messages_; }
 
@@ -55,6 +64,7 @@ private:
 
     std::vector<RecordedMessage> messages_;
     std::map<UINT, LRESULT> replies_;
+    std::function<void(const RecordedMessage&)> observer_;
 };
 
 }  // namespace testsupport
