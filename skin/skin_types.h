@@ -1,6 +1,14 @@
 // Value types shared by the skinned-control component.
 #pragma once
 
+// winuser.h makes DrawState a macro for the DrawStateA/W function. Taking
+// windows.h in first and dropping the macro keeps skin::DrawState one name
+// in every file, whatever order the headers come in.
+#include <windows.h>
+#ifdef DrawState
+#undef DrawState
+#endif
+
 // GDI+ image handles travel through the component as opaque pointers; the
 // full GDI+ headers are needed only where images are decoded or drawn.
 namespace Gdiplus { class GpImage; }

@@ -31,6 +31,20 @@ HWND createPushButton(HWND parent, int x, int y, int width, int height, int id =
 // Handles every message waiting for this thread.
 void pumpMessages();
 
+// Handles messages until `done` is true or `limitMs` have passed (a bound
+// for waiting on the system, not a measurement). Returns `done()`.
+template <typename Done>
+bool pumpUntil(Done done, DWORD limitMs = 5000)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > limitMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+    }
+    return true;
+}
+
 // Paints `topLevel` and then its children, at once.
 void repaintNow(HWND topLevel);
 
