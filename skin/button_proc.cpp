@@ -8,6 +8,10 @@ namespace skin {
 
 namespace {
 
+#if !defined(_WIN64)
+static_assert(sizeof(TRACKMOUSEEVENT) == 16, "the 16-byte TRACKMOUSEEVENT");
+#endif
+
 DrawState drawStateOf(HWND button)
 {
     return static_cast<DrawState>(readProp(button, kPropDrawState));

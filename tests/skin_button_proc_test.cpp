@@ -11,6 +11,7 @@
 #include "support/gdiplus_session.h"
 #include "support/message_recorder.h"
 #include "support/png_builder.h"
+#include "support/skin_printers.h"
 #include "support/test_windows.h"
 
 namespace {
@@ -242,6 +243,38 @@ TEST_F(SkinButtonProc, NothingIsDrawnBeforeTheFirstPaint)
     ReleaseCapture();
 }
 
+// A whole click through the standard procedure: it reports the click to the
+// parent, and its BM_SETSTATE(0) shows Over for the focused button before
+// the WM_LBUTTONUP handling, which then finds Over and settles on Normal.
+TEST_F(SkinButtonProc, AClickStillReachesTheParentAsACommand)
+{
+    MessageRecorder parentRecorder;
+    const HWND parent = parentRecorder.createWindow(nullptr, WS_POPUP | WS_VISIBLE, 0, 100, 100,
+                                                    200, 100);
+    const HWND b = createPushButton(parent, 10, 10, 88, 32, 77);
+    skin::PngControl control;
+    control.bindButton(b, pngImage(Pixels(88, 32, opaque(kStateColour[0]))));
+    repaintNow(parent);
+    parentRecorder.clear();
+
+    DrawState duringClick = DrawState::Normal;
+    parentRecorder.observe([&](const RecordedMessage& m) {
+        if (m.message == WM_COMMAND) duringClick = stateOf(b);
+    });
+    SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(DrawState::Down, stateOf(b));
+    SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+
+    RecordedMessage command{};
+    ASSERT_TRUE(parentRecorder.last(parent, WM_COMMAND, &command));
+    EXPECT_EQ(1, parentRecorder.count(parent, WM_COMMAND));
+    EXPECT_EQ(MAKEWPARAM(77, BN_CLICKED), command.wParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(b), command.lParam);
+    EXPECT_EQ(DrawState::Over, duringClick);
+    EXPECT_EQ(DrawState::Normal, stateOf(b));
+    DestroyWindow(parent);
+}
+
 TRACKMOUSEEVENT trackingNow()
 {
     TRACKMOUSEEVENT query{};
@@ -253,9 +286,6 @@ TRACKMOUSEEVENT trackingNow()
 
 TEST_F(SkinButtonProc, LeaveTrackingIsRequestedOnlyWhenThePointerEnters)
 {
-#if !defined(_WIN64)
-    static_assert(sizeof(TRACKMOUSEEVENT) == 16, "TRACKMOUSEEVENT of 16 bytes");
-#endif
     const struct {
         DrawState before;
         bool requested;

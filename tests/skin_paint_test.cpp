@@ -11,6 +11,7 @@
 #include "support/gdi_objects.h"
 #include "support/gdiplus_session.h"
 #include "support/png_builder.h"
+#include "support/skin_printers.h"
 #include "support/test_windows.h"
 
 namespace {
