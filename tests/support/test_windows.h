@@ -1,0 +1,58 @@
+// Real windows for the skinned-control tests: a top-level backdrop that
+// paints one colour, plain child buttons, and helpers to paint and read
+// back pixels.
+#pragma once
+
+#include <windows.h>
+
+namespace testsupport {
+
+// Destroys a window at the end of a test.
+class ScopedWindow {
+public:
+    explicit ScopedWindow(HWND hwnd = nullptr) : hwnd_(hwnd) {}
+    ~ScopedWindow() { if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_); }
+    ScopedWindow(const ScopedWindow&) = delete;
+    ScopedWindow& operator=(const ScopedWindow&) = delete;
+    HWND get() const { return hwnd_; }
+
+private:
+    HWND hwnd_;
+};
+
+// A visible pop-up window whose client area is painted in `colour` at
+// every WM_PAINT, with WS_CLIPCHILDREN unless told otherwise.
+HWND createBackdrop(COLORREF colour, int width = 200, int height = 120,
+                    DWORD extraStyle = WS_CLIPCHILDREN);
+
+// A visible standard push button.
+HWND createPushButton(HWND parent, int x, int y, int width, int height, int id = 100);
+
+// Handles every message waiting for this thread.
+void pumpMessages();
+
+// Handles messages until `done` is true or `limitMs` have passed (a bound
+// for waiting on the system, not a measurement). Returns `done()`.
+template <typename Done>
+bool pumpUntil(Done done, DWORD limitMs = 5000)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > limitMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        pumpMessages();
+    }
+    return true;
+}
+
+// Paints `topLevel` and then its children, at once.
+void repaintNow(HWND topLevel);
+
+// A pixel of the window, in window coordinates.
+COLORREF pixelAt(HWND hwnd, int x, int y);
+
+// Paints a rectangle of the window directly (no message), so a test can
+// see whether a later drawing covered it.
+void paintMarker(HWND hwnd, COLORREF colour);
+
+}  // namespace testsupport
