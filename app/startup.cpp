@@ -10,6 +10,8 @@
 #include "app/exe_dir.h"
 #include "app/load_dialog.h"
 #include "app/process_state.h"
+#include "skin/image_decode.h"
+#include "skin/png_control.h"
 #include "ui/main_window.h"
 #include "ui/message_filter.h"
 
@@ -36,6 +38,11 @@ void exitCleanup()
     mapDir.clear();
     mapDir.shrink_to_fit();
     frameDimensionTime = GUID{};
+    if (buttonSkin) {
+        buttonSkin->destroy();
+        delete buttonSkin;
+        buttonSkin = nullptr;
+    }
 }
 
 void prepareProcess()
@@ -44,6 +51,7 @@ void prepareProcess()
     exeDir = executableFolder();
     SetCurrentDirectoryA(currentDirectoryFor(exeDir).c_str());
 
+    buttonSkin = new skin::PngControl();
     installExitCleanup(exitCleanup);
 
     Gdiplus::GdiplusStartupInput input;
@@ -53,6 +61,7 @@ void prepareProcess()
     input.SuppressExternalCodecs = FALSE;
     Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr);
     prepareFrameDimensionTime();
+    skin::setTimeFrameDimension(&frameDimensionTime);
 
     // The tooltip window class must exist before a control asks for a tip.
     InitCommonControls();

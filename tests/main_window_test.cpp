@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/png_control.h"
 #include "support/main_window_fixture.h"
 #include "support/win_test.h"
 #include "ui/events.h"
@@ -54,6 +55,8 @@ TEST(Centring, TruncatesTowardZero)
 TEST_F(MainWindowFixture, IsBorderlessCentredAndShown)
 {
     ASSERT_TRUE(create());
+    EXPECT_EQ(0, GetWindowLongPtrA(window, GWL_STYLE) & WS_CLIPCHILDREN)
+        << "binding the first button lets the window paint under its children";
     EXPECT_EQ(window, mainWindow());
     EXPECT_EQ("Quenmark", windowText(window));
     EXPECT_TRUE(IsWindowVisible(window));
@@ -63,7 +66,6 @@ TEST_F(MainWindowFixture, IsBorderlessCentredAndShown)
                          WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CHILD, WS_POPUP})
         EXPECT_EQ(0, style & bit) << std::hex << bit;
     EXPECT_NE(0, style & WS_CLIPSIBLINGS);
-    EXPECT_NE(0, style & WS_CLIPCHILDREN);
     EXPECT_EQ(0, GetWindowLongPtrA(window, GWL_EXSTYLE));
     EXPECT_EQ(nullptr, GetWindow(window, GW_OWNER));
     EXPECT_EQ(nullptr, GetParent(window));
@@ -105,7 +107,11 @@ TEST_F(MainWindowFixture, IsBorderlessCentredAndShown)
 
 TEST_F(MainWindowFixture, ControlsMatchTheDefinition)
 {
+    // The controls as the definition creates them, before any skin binding.
+    delete app::buttonSkin;
+    app::buttonSkin = nullptr;
     ASSERT_TRUE(create());
+    EXPECT_NE(0, GetWindowLongPtrA(window, GWL_STYLE) & WS_CLIPCHILDREN);
     struct Expect { Role role; const char* cls; LONG_PTR style; LONG_PTR exStyle; const char* text; };
     const LONG_PTR button = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_MULTILINE |
                             BS_CENTER | BS_VCENTER;

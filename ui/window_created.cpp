@@ -1,6 +1,7 @@
 #include "ui/window_created.h"
 
 #include "app/settings.h"
+#include "ui/button_skins.h"
 #include "ui/map_library.h"
 
 namespace ui {
@@ -8,6 +9,7 @@ namespace ui {
 void onWindowCreated()
 {
     app::restoreFolders();
+    bindButtonSkins();
     refreshMapList();
 }
 

@@ -1,5 +1,6 @@
-// A real main window in the test process, with the program folder pointed
-// at a scratch folder so nothing outside it is touched.
+// A real main window in the test process, prepared as the program's start-up
+// prepares it (OLE, GDI+, the skin object, common controls), with the program
+// folder pointed at a scratch folder so nothing outside it is touched.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/process_state.h"
+#include "app/startup.h"
 #include "support/win_test.h"
 #include "ui/main_window.h"
 
@@ -15,6 +17,7 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        app::prepareProcess();
         app::exeDir = run.path();
         app::gameDir.clear();
         app::mapDir.clear();

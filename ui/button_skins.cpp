@@ -1,0 +1,42 @@
+#include "ui/button_skins.h"
+
+#include "app/process_state.h"
+#include "res/button_images.h"
+#include "skin/png_control.h"
+#include "ui/main_window.h"
+
+namespace ui {
+
+namespace {
+
+struct SkinBinding {
+    Role button;
+    const ByteSpan* normal;
+    const ByteSpan* over;
+    const ByteSpan* down;
+};
+
+// In binding order. The two "+" buttons share the same bytes; each decodes
+// its own images.
+const SkinBinding kSkinBindings[] = {
+    {Role::exitButton, &res::exitNormalImage, &res::exitOverImage, &res::exitDownImage},
+    {Role::loadMapButton, &res::loadNormalImage, &res::loadOverImage, &res::loadDownImage},
+    {Role::deleteMapButton, &res::deleteNormalImage, &res::deleteOverImage, &res::deleteDownImage},
+    {Role::helpButton, &res::helpNormalImage, &res::helpOverImage, &res::helpDownImage},
+    {Role::chooseGameDirButton, &res::plusNormalImage, &res::plusOverImage, &res::plusDownImage},
+    {Role::chooseMapDirButton, &res::plusNormalImage, &res::plusOverImage, &res::plusDownImage},
+};
+
+}  // namespace
+
+void bindButtonSkins()
+{
+    skin::PngControl* skin = app::buttonSkin;
+    if (!skin) return;
+    for (const SkinBinding& b : kSkinBindings) {
+        skin->bindButton(control(b.button));
+        skin->loadStateImages(*b.normal, *b.over, *b.down, std::nullopt);
+    }
+}
+
+}  // namespace ui
