@@ -1,5 +1,7 @@
 #include "ui/events.h"
 
+#include "ui/help.h"
+#include "ui/map_commands.h"
 #include "ui/window_created.h"
 
 namespace ui {
@@ -8,6 +10,13 @@ MainWindowEvents programEvents()
 {
     MainWindowEvents e = {};
     e.created = onWindowCreated;
+    e.loadClicked = loadSelectedMap;
+    e.deleteClicked = deleteSelectedMap;
+    e.listDoubleClicked = openSelectedMapFolder;
+    e.chooseGameDirClicked = chooseGameDir;
+    e.chooseMapDirClicked = chooseMapDir;
+    e.exitClicked = exitProgram;
+    e.helpClicked = showHelp;
     return e;
 }
 

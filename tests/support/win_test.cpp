@@ -73,7 +73,12 @@ BOOL CALLBACK findDialog(HWND hwnd, LPARAM lParam)
 }  // namespace
 
 DialogWatcher::DialogWatcher(std::vector<int> answers, DWORD timeoutMs)
-    : answers_(std::move(answers)), timeoutMs_(timeoutMs), thread_([this] { watch(); }) {}
+    : DialogWatcher(std::move(answers), nullptr, timeoutMs) {}
+
+DialogWatcher::DialogWatcher(std::vector<int> answers, std::function<void(HWND)> beforeAnswer,
+                             DWORD timeoutMs)
+    : answers_(std::move(answers)), beforeAnswer_(std::move(beforeAnswer)), timeoutMs_(timeoutMs),
+      thread_([this] { watch(); }) {}
 
 DialogWatcher::~DialogWatcher()
 {
@@ -85,6 +90,12 @@ const std::vector<SeenDialog>& DialogWatcher::join()
 {
     if (thread_.joinable()) thread_.join();
     return seen_;
+}
+
+const std::vector<SeenDialog>& DialogWatcher::finish()
+{
+    stop_ = true;
+    return join();
 }
 
 void DialogWatcher::watch()
@@ -103,6 +114,7 @@ void DialogWatcher::watch()
         Sleep(50);
         seen_.push_back(describeDialog(state.found));
         answered.push_back(state.found);
+        if (beforeAnswer_) beforeAnswer_(state.found);
         PostMessageA(state.found, WM_COMMAND, MAKEWPARAM(answers_[next], BN_CLICKED), 0);
         ++next;
     }
