@@ -20,16 +20,13 @@ public:
         const DWORD used = GetLogicalDrives();
         for (char letter = 'P'; letter >= 'G'; --letter) {
             if (used & (1u << (letter - 'A'))) continue;
-            const std::string drive = std::string(1, letter) + ":";
-            if (DefineDosDeviceA(0, drive.c_str(), folder.c_str())) {
-                drive_ = drive;
-                break;
-            }
+            if (makeUnixDrive(letter, folder)) drive_ = std::string(1, letter) + ":";
+            break;
         }
     }
     ~ScratchDrive()
     {
-        if (!drive_.empty()) DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive_.c_str(), nullptr);
+        if (!drive_.empty()) removeUnixDrive(drive_[0]);
     }
     ScratchDrive(const ScratchDrive&) = delete;
     ScratchDrive& operator=(const ScratchDrive&) = delete;
@@ -58,6 +55,7 @@ private:
 
 TEST(DeleteFolderTree, NeverTouchesADriveOrADriveRoot)
 {
+    if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's drive links";
     TempDir root("qmdrive");
     writeFile(root / "canary.txt", "x");
     makeDir(root / "sub");

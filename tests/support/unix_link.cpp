@@ -85,4 +85,37 @@ bool removeUnixLink(const std::string& link)
     return startUnix(kRm, L"rm -f \"" + name + L"\"") && waitForPresence(link, false);
 }
 
+namespace {
+
+// Wine keeps its drive letters as symbolic links in the prefix's
+// "dosdevices" folder ("c:" -> drive_c); the folder is found from the Unix
+// name of "C:\\".
+std::wstring driveLinkName(char letter)
+{
+    std::wstring c = unixName("C:\\");
+    const std::size_t at = c.rfind(L"/c:");
+    if (at == std::wstring::npos) return std::wstring();
+    return c.substr(0, at + 1) + static_cast<wchar_t>(letter | 0x20) + L":";
+}
+
+}  // namespace
+
+bool makeUnixDrive(char letter, const std::string& target)
+{
+    if (!canMakeUnixLinks()) return false;
+    const std::wstring from = unixName(target);
+    const std::wstring to = driveLinkName(letter);
+    if (from.empty() || to.empty()) return false;
+    return startUnix(kLn, L"ln -s \"" + from + L"\" \"" + to + L"\"") &&
+           waitForPresence(std::string(1, letter) + ":\\", true);
+}
+
+bool removeUnixDrive(char letter)
+{
+    const std::wstring name = driveLinkName(letter);
+    if (name.empty()) return false;
+    return startUnix(kRm, L"rm -f \"" + name + L"\"") &&
+           waitForPresence(std::string(1, letter) + ":\\", false);
+}
+
 }  // namespace testing_support

@@ -24,4 +24,11 @@ bool makeUnixLink(const std::string& target, const std::string& link);
 // Removes such a link (only the link) with /bin/rm; true once it is gone.
 bool removeUnixLink(const std::string& link);
 
+// Makes the drive letter `letter` name the folder `target`, the way Wine
+// maps its drives (a link in the prefix's "dosdevices" folder; Wine's
+// DefineDosDeviceA does not reach its file system). True once the drive
+// root is visible.
+bool makeUnixDrive(char letter, const std::string& target);
+bool removeUnixDrive(char letter);
+
 }  // namespace testing_support

@@ -36,11 +36,15 @@ SeenDialog describeDialog(HWND dialog)
     buffer[0] = 0;
     GetDlgItemTextA(dialog, 0xFFFF, buffer, sizeof(buffer));
     d.text = buffer;
-    HWND icon = GetDlgItem(dialog, 0x0014);
-    d.hasIcon = icon && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char cls[32] = {};
         GetClassNameA(child, cls, sizeof(cls));
+        // The icon control's identifier differs between systems, and Wine
+        // keeps the control even when the box has no icon: ask for the icon.
+        const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+        if (lstrcmpiA(cls, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+            SendMessageA(child, STM_GETICON, 0, 0) != 0)
+            d.hasIcon = true;
         if (lstrcmpiA(cls, "Button") == 0 && IsWindowVisible(child) && IsWindowEnabled(child))
             d.buttons.push_back(GetDlgCtrlID(child));
     }
