@@ -253,6 +253,9 @@ TEST_F(DeleteMapTest, NothingToActOnIsReportedNothingIsRemovedAndTheListIsReRead
     EXPECT_TRUE(exists(library.path()));
 }
 
+// Only a link to a folder: Wine 8 shows a Unix link to a file as a plain
+// file (attributes 0x20, no reparse bit) and its DeleteFileA removes the
+// file the link points to, which no Win32 program can tell apart.
 TEST_F(DeleteMapTest, ALinkInsideAMapIsNeverFollowed)
 {
     if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's Unix links";
