@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/win_test.h"
+#include "ui/window_layout.h"
 
 using namespace testing_support;
 
@@ -83,5 +84,16 @@ TEST(Program, StartsInAFolderWhoseNameHoldsA5CTrailByte)
     RunningProgram program;
     ASSERT_TRUE(program.start(folder));
     PostMessageA(program.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, program.waitExit());
+}
+
+TEST(Program, TheExitButtonEndsTheProcessWithExitCodeZero)
+{
+    TempDir folder("qmprog");
+    RunningProgram program;
+    ASSERT_TRUE(program.start(folder.path()));
+    HWND exitButton = GetDlgItem(program.window, ui::kControls[static_cast<int>(ui::Role::exitButton)].id);
+    ASSERT_TRUE(exitButton);
+    PostMessageA(exitButton, BM_CLICK, 0, 0);
     EXPECT_EQ(0u, program.waitExit());
 }

@@ -1,7 +1,9 @@
 #include "ui/events.h"
 
 #include "app/settings.h"
+#include "ui/help.h"
 #include "ui/list_menu.h"
+#include "ui/map_commands.h"
 #include "ui/window_created.h"
 
 namespace ui {
@@ -14,6 +16,13 @@ MainWindowEvents programEvents()
     e.mapDirTextChanged = app::saveMapDirSetting;
     e.listRightButtonPressed = showListMenu;
     e.refreshSelected = onRefreshSelected;
+    e.loadClicked = loadSelectedMap;
+    e.deleteClicked = deleteSelectedMap;
+    e.listDoubleClicked = openSelectedMapFolder;
+    e.chooseGameDirClicked = chooseGameDir;
+    e.chooseMapDirClicked = chooseMapDir;
+    e.exitClicked = exitProgram;
+    e.helpClicked = showHelp;
     return e;
 }
 

@@ -36,11 +36,15 @@ SeenDialog describeDialog(HWND dialog)
     buffer[0] = 0;
     GetDlgItemTextA(dialog, 0xFFFF, buffer, sizeof(buffer));
     d.text = buffer;
-    HWND icon = GetDlgItem(dialog, 0x0014);
-    d.hasIcon = icon && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char cls[32] = {};
         GetClassNameA(child, cls, sizeof(cls));
+        // The icon control's identifier differs between systems, and Wine
+        // keeps the control even when the box has no icon: ask for the icon.
+        const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE);
+        if (lstrcmpiA(cls, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+            SendMessageA(child, STM_GETICON, 0, 0) != 0)
+            d.hasIcon = true;
         if (lstrcmpiA(cls, "Button") == 0 && IsWindowVisible(child) && IsWindowEnabled(child))
             d.buttons.push_back(GetDlgCtrlID(child));
     }
@@ -73,7 +77,12 @@ BOOL CALLBACK findDialog(HWND hwnd, LPARAM lParam)
 }  // namespace
 
 DialogWatcher::DialogWatcher(std::vector<int> answers, DWORD timeoutMs)
-    : answers_(std::move(answers)), timeoutMs_(timeoutMs), thread_([this] { watch(); }) {}
+    : DialogWatcher(std::move(answers), nullptr, timeoutMs) {}
+
+DialogWatcher::DialogWatcher(std::vector<int> answers, std::function<void(HWND)> beforeAnswer,
+                             DWORD timeoutMs)
+    : answers_(std::move(answers)), beforeAnswer_(std::move(beforeAnswer)), timeoutMs_(timeoutMs),
+      thread_([this] { watch(); }) {}
 
 DialogWatcher::~DialogWatcher()
 {
@@ -85,6 +94,12 @@ const std::vector<SeenDialog>& DialogWatcher::join()
 {
     if (thread_.joinable()) thread_.join();
     return seen_;
+}
+
+const std::vector<SeenDialog>& DialogWatcher::finish()
+{
+    stop_ = true;
+    return join();
 }
 
 void DialogWatcher::watch()
@@ -103,6 +118,7 @@ void DialogWatcher::watch()
         Sleep(50);
         seen_.push_back(describeDialog(state.found));
         answered.push_back(state.found);
+        if (beforeAnswer_) beforeAnswer_(state.found);
         PostMessageA(state.found, WM_COMMAND, MAKEWPARAM(answers_[next], BN_CLICKED), 0);
         ++next;
     }

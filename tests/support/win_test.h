@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,17 +44,26 @@ struct SeenDialog {
 class DialogWatcher {
 public:
     explicit DialogWatcher(std::vector<int> answers, DWORD timeoutMs = 10000);
+    // `beforeAnswer` runs on the watcher thread for each dialog found, after
+    // it was described and before it is answered (to look at the program's
+    // windows meanwhile, or to fill in the dialog).
+    DialogWatcher(std::vector<int> answers, std::function<void(HWND)> beforeAnswer,
+                  DWORD timeoutMs = 10000);
     ~DialogWatcher();
     DialogWatcher(const DialogWatcher&) = delete;
     DialogWatcher& operator=(const DialogWatcher&) = delete;
 
     // Waits for the watcher to finish; the dialogs it answered.
     const std::vector<SeenDialog>& join();
+    // Stops watching now (for when fewer dialogs than answers are expected
+    // and the modal call has already returned); the dialogs answered.
+    const std::vector<SeenDialog>& finish();
 
 private:
     void watch();
 
     std::vector<int> answers_;
+    std::function<void(HWND)> beforeAnswer_;
     DWORD timeoutMs_;
     std::vector<SeenDialog> seen_;
     std::atomic<bool> stop_{false};

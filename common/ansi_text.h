@@ -1,0 +1,16 @@
+// Reading ANSI (GBK) byte strings character by character. A double-byte
+// character is stepped over as one unit, so a trail byte of 0x5C or 0x2F
+// (as in 淺, 9C 5C) is never taken for a path separator.
+#pragma once
+
+#include <string>
+
+namespace text {
+
+// True when the text holds a "\" or "/" as a character of its own.
+bool hasPathSeparator(const std::string& s);
+
+// The text without its leading spaces (0x20).
+std::string withoutLeadingSpaces(const std::string& s);
+
+}  // namespace text

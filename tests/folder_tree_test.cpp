@@ -1,0 +1,143 @@
+// deleteFolderTree on real folders.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "support/unix_link.h"
+#include "support/win_test.h"
+#include "ui/folder_tree.h"
+
+using namespace testing_support;
+using ui::deleteFolderTree;
+
+namespace {
+
+// A drive letter of its own, mapped to a scratch folder, so a failing guard
+// could only ever empty that folder.
+class ScratchDrive {
+public:
+    explicit ScratchDrive(const std::string& folder)
+    {
+        const DWORD used = GetLogicalDrives();
+        for (char letter = 'P'; letter >= 'G'; --letter) {
+            if (used & (1u << (letter - 'A'))) continue;
+            if (makeUnixDrive(letter, folder)) drive_ = std::string(1, letter) + ":";
+            break;
+        }
+    }
+    ~ScratchDrive()
+    {
+        if (!drive_.empty()) removeUnixDrive(drive_[0]);
+    }
+    ScratchDrive(const ScratchDrive&) = delete;
+    ScratchDrive& operator=(const ScratchDrive&) = delete;
+    const std::string& drive() const { return drive_; }
+
+private:
+    std::string drive_;
+};
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder)
+    {
+        GetCurrentDirectoryA(MAX_PATH, saved_);
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolder() { SetCurrentDirectoryA(saved_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    char saved_[MAX_PATH] = {};
+};
+
+}  // namespace
+
+TEST(DeleteFolderTree, NeverTouchesADriveOrADriveRoot)
+{
+    if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's drive links";
+    TempDir root("qmdrive");
+    writeFile(root / "canary.txt", "x");
+    makeDir(root / "sub");
+    writeFile(root / "sub\\canary.txt", "x");
+    ScratchDrive scratch(root.path());
+    ASSERT_FALSE(scratch.drive().empty()) << "a drive letter for the scratch folder";
+    const std::string d = scratch.drive();
+    ASSERT_TRUE(exists(d + "\\canary.txt"));
+    CurrentFolder current(d + "\\");
+    const std::string paths[] = {
+        d, d + "\\", "  " + d, "   " + d + "\\", d + "/", d + "\\\\", "", "    ",
+        // With the current folder at that root, these name it as well.
+        "\\", "/", ".", "  .", d + ".", "\\..", "sub\\..",
+    };
+    for (const std::string& path : paths) {
+        EXPECT_FALSE(deleteFolderTree(path)) << "'" << path << "'";
+        EXPECT_TRUE(exists(root / "canary.txt")) << "'" << path << "'";
+        EXPECT_TRUE(exists(root / "sub\\canary.txt")) << "'" << path << "'";
+    }
+}
+
+TEST(DeleteFolderTree, RemovesAFolderWithEverythingInIt)
+{
+    TempDir base("qmtree");
+    const std::string map = base / "map";
+    makeDir(map);
+    makeDir(map + "\\a");
+    makeDir(map + "\\a\\b");
+    writeFile(map + "\\a\\b\\deep.txt", "x");
+    writeFile(map + "\\top.txt", "x");
+    makeDir(map + "\\淺");
+    writeFile(map + "\\淺\\f.txt", "x");
+    writeFile(map + "\\hidden.txt", "x");
+    SetFileAttributesA((map + "\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(deleteFolderTree("  " + map)) << "leading spaces are skipped";
+    EXPECT_FALSE(exists(map));
+    EXPECT_TRUE(exists(base.path()));
+}
+
+TEST(DeleteFolderTree, WhatCannotGoKeepsTheFolder)
+{
+    struct Row {
+        const char* what;
+        const char* name;
+        DWORD attributes;
+    };
+    const Row rows[] = {
+        {"a dot file", ".keep", FILE_ATTRIBUTE_NORMAL},
+        {"a dot folder", ".git", FILE_ATTRIBUTE_DIRECTORY},
+        {"a read-only file", "locked.txt", FILE_ATTRIBUTE_READONLY},
+    };
+    for (const Row& row : rows) {
+        TempDir base("qmtree");
+        const std::string map = base / "map";
+        makeDir(map);
+        writeFile(map + "\\other.txt", "x");
+        const std::string kept = map + "\\" + row.name;
+        if (row.attributes & FILE_ATTRIBUTE_DIRECTORY) makeDir(kept);
+        else writeFile(kept, "x");
+        SetFileAttributesA(kept.c_str(), row.attributes & ~FILE_ATTRIBUTE_DIRECTORY);
+        EXPECT_FALSE(deleteFolderTree(map)) << row.what;
+        EXPECT_TRUE(exists(kept)) << row.what;
+        EXPECT_FALSE(exists(map + "\\other.txt")) << row.what;
+        EXPECT_EQ(row.attributes & FILE_ATTRIBUTE_READONLY,
+                  GetFileAttributesA(kept.c_str()) & FILE_ATTRIBUTE_READONLY)
+            << row.what << ": attributes are left alone";
+        SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(DeleteFolderTree, ALinkIsRemovedAtMostAndNeverFollowed)
+{
+    if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's Unix links";
+    TempDir outside("qmoutside");
+    makeDir(outside / "target");
+    writeFile(outside / "target\\keep.txt", "must survive");
+    TempDir base("qmtree");
+    // The folder to delete is itself a link.
+    const std::string linkMap = base / "linked";
+    ASSERT_TRUE(makeUnixLink(outside / "target", linkMap));
+    const bool removed = deleteFolderTree(linkMap);
+    EXPECT_EQ("must survive", readFile(outside / "target\\keep.txt"));
+    EXPECT_EQ(removed, !exists(linkMap));
+    if (exists(linkMap)) removeUnixLink(linkMap);
+}

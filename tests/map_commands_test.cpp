@@ -1,0 +1,442 @@
+// The map commands against real folders, with the real shell copy and the
+// real message boxes answered from a watcher thread.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <atomic>
+
+#include "support/map_fixture.h"
+#include "support/unix_link.h"
+#include "ui/edit_box.h"
+#include "ui/events.h"
+#include "ui/map_commands.h"
+#include "ui/shell_ops.h"
+
+using namespace testing_support;
+using namespace ui;
+
+namespace {
+
+constexpr char kInfo[] = "信息：";
+constexpr char kBrindlow[] = "Brindlow提示！";
+constexpr char kNothingSelected[] = "请选中一个地图文件！";
+constexpr char kReplaceCaption[] = "确认覆盖文件";
+
+}  // namespace
+
+class LoadMapTest : public MapFixture {};
+
+TEST_F(LoadMapTest, CopiesTheMapWithItsSubFoldersAndConfirmsInATaskModalBox)
+{
+    makeMap("m1", {"a.txt", "sub\\b.txt"});
+    makeMap("m2", {"other.txt"});
+    ASSERT_TRUE(listAndSelect("m1"));
+    std::atomic<bool> windowEnabledDuringBox{true};
+    DialogWatcher watcher({IDOK}, [&](HWND) { windowEnabledDuringBox = IsWindowEnabled(window) != FALSE; });
+    loadSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ("已载入地图！", seen[0].text);
+    EXPECT_FALSE(seen[0].hasIcon);
+    EXPECT_EQ(nullptr, seen[0].owner);
+    EXPECT_FALSE(windowEnabledDuringBox) << "task-modal: the program's window waits";
+    EXPECT_EQ("a.txt", readFile(game / "a.txt"));
+    EXPECT_EQ("sub\\b.txt", readFile(game / "sub\\b.txt"));
+    EXPECT_FALSE(exists(game / "other.txt"));
+    EXPECT_TRUE(exists(library / "m1\\a.txt")) << "a copy, not a move";
+    EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+TEST_F(LoadMapTest, TheReplaceConfirmationDecidesAndOnlyFullSuccessIsConfirmed)
+{
+    struct Row {
+        int answer;
+        bool replaced;
+        bool confirmed;
+    };
+    const Row rows[] = {
+        {IDYES, true, true},
+        {12807 /* Yes to all */, true, true},
+        {IDNO, false, false},
+        {IDCANCEL, false, false},
+    };
+    makeMap("m1", {"a.txt"});
+    ASSERT_TRUE(listAndSelect("m1"));
+    for (const Row& row : rows) {
+        writeFile(game / "a.txt", "old");
+        std::atomic<bool> windowEnabledDuringCopy{true};
+        bool first = true;
+        DialogWatcher watcher({row.answer, IDOK}, [&](HWND) {
+            if (first) windowEnabledDuringCopy = IsWindowEnabled(window) != FALSE;
+            first = false;
+        });
+        loadSelectedMap();
+        const auto& seen = watcher.finish();
+        ASSERT_GE(seen.size(), 1u) << "answer " << row.answer;
+        EXPECT_EQ(kReplaceCaption, seen[0].caption);
+        EXPECT_FALSE(windowEnabledDuringCopy) << "the guard disables the window during the copy";
+        EXPECT_EQ(row.replaced ? "a.txt" : "old", readFile(game / "a.txt")) << "answer " << row.answer;
+        ASSERT_EQ(row.confirmed ? 2u : 1u, seen.size()) << "answer " << row.answer;
+        if (row.confirmed) {
+            EXPECT_EQ("已载入地图！", seen[1].text);
+        }
+        EXPECT_TRUE(IsWindowEnabled(window));
+    }
+}
+
+TEST_F(LoadMapTest, NothingToActOnIsReportedAndNothingIsCopied)
+{
+    makeMap("m1", {"a.txt"});
+    struct Row {
+        const char* what;
+        bool listLibrary;
+        const char* entry;  // null: leave the list without a selection
+    };
+    const Row rows[] = {
+        {"no selection", true, nullptr},
+        {"list not read from a library", false, "m1"},
+        {"parent entry", true, ".."},
+        {"current entry", true, "."},
+        {"entry with a separator", true, "m1\\sub"},
+    };
+    for (const Row& row : rows) {
+        app::mapDir = row.listLibrary ? library.path() : std::string();
+        refreshMapList();
+        maplist::clear();
+        if (row.entry) {
+            maplist::add(row.entry);
+            maplist::select(0);
+        }
+        DialogWatcher watcher({IDOK});
+        loadSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size()) << row.what;
+        EXPECT_EQ(kBrindlow, seen[0].caption) << row.what;
+        EXPECT_EQ(kNothingSelected, seen[0].text) << row.what;
+        EXPECT_TRUE(seen[0].hasIcon) << row.what;
+        EXPECT_FALSE(exists(game / "a.txt")) << row.what;
+    }
+}
+
+TEST_F(LoadMapTest, AnEmptyGameFolderIsReportedAndNothingIsCopied)
+{
+    char probe[64];
+    wsprintfA(probe, "qm_load_probe_%lu.txt", GetCurrentProcessId());
+    makeMap("m1", {probe});
+    ASSERT_TRUE(listAndSelect("m1"));
+    app::gameDir.clear();
+    DialogWatcher watcher({IDOK});
+    loadSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ("请先设置流星目录！", seen[0].text);
+    EXPECT_EQ(nullptr, seen[0].owner);
+    EXPECT_FALSE(exists(std::string("\\") + probe)) << "nothing lands in the drive root";
+}
+
+TEST_F(LoadMapTest, CopiesFromTheListedLibraryEvenAfterTheFolderTextChanged)
+{
+    makeMap("m1", {"listed.txt"});
+    ASSERT_TRUE(listAndSelect("m1"));
+    TempDir other("qmother");
+    makeDir(other / "m1");
+    writeFile(other / "m1\\unseen.txt", "x");
+    app::mapDir = other.path();
+    DialogWatcher watcher({IDOK});
+    loadSelectedMap();
+    watcher.join();
+    EXPECT_TRUE(exists(game / "listed.txt"));
+    EXPECT_FALSE(exists(game / "unseen.txt"));
+}
+
+class DeleteMapTest : public MapFixture {};
+
+TEST_F(DeleteMapTest, NoKeepsTheMapAndTheListIsReRead)
+{
+    makeMap("m1", {"a.txt"});
+    ASSERT_TRUE(listAndSelect("m1"));
+    makeDir(library / "late");
+    DialogWatcher watcher({IDNO});
+    deleteSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(kBrindlow, seen[0].caption);
+    EXPECT_EQ("是否删除m1？", seen[0].text);
+    EXPECT_FALSE(seen[0].hasIcon);
+    EXPECT_EQ(nullptr, seen[0].owner);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[0].buttons);
+    EXPECT_TRUE(exists(library / "m1\\a.txt"));
+    EXPECT_EQ(2, maplist::count()) << "the list was read again and shows the new folder";
+}
+
+TEST_F(DeleteMapTest, YesRemovesTheMapConfirmsAndReReadsTheList)
+{
+    makeMap("m1", {"a.txt", "sub\\deeper\\b.txt"});
+    makeMap("m2");
+    ASSERT_TRUE(listAndSelect("m1"));
+    DialogWatcher watcher({IDYES, IDOK});
+    deleteSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(kBrindlow, seen[1].caption);
+    EXPECT_EQ("地图m1已删除！", seen[1].text);
+    EXPECT_TRUE(seen[1].hasIcon);
+    EXPECT_FALSE(exists(library / "m1"));
+    ASSERT_EQ(1, maplist::count());
+    EXPECT_EQ("m2", maplist::text(0));
+}
+
+TEST_F(DeleteMapTest, AMapNameEndingInA5CTrailByteIsDeleted)
+{
+    makeMap("淺", {"a.txt"});
+    ASSERT_TRUE(listAndSelect("淺"));
+    DialogWatcher watcher({IDYES, IDOK});
+    deleteSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("地图淺已删除！", seen[1].text);
+    EXPECT_FALSE(exists(library / "淺"));
+}
+
+TEST_F(DeleteMapTest, ADotFileKeepsItsMapAndNothingIsConfirmed)
+{
+    makeMap("m1", {".keep", "a.txt", "sub\\b.txt"});
+    ASSERT_TRUE(listAndSelect("m1"));
+    DialogWatcher watcher({IDYES, IDOK});
+    deleteSelectedMap();
+    const auto& seen = watcher.finish();
+    EXPECT_EQ(1u, seen.size()) << "only the question, no confirmation";
+    EXPECT_TRUE(exists(library / "m1\\.keep"));
+    EXPECT_FALSE(exists(library / "m1\\a.txt"));
+    EXPECT_FALSE(exists(library / "m1\\sub"));
+    ASSERT_EQ(1, maplist::count());
+}
+
+TEST_F(DeleteMapTest, NothingToActOnIsReportedNothingIsRemovedAndTheListIsReRead)
+{
+    makeMap("m1", {"a.txt", "sub\\b.txt"});
+    struct Row {
+        const char* what;
+        bool listLibrary;
+        const char* entry;
+    };
+    const Row rows[] = {
+        {"no selection", true, nullptr},
+        {"list not read from a library", false, "m1"},
+        {"parent entry", true, ".."},
+        {"current entry", true, "."},
+        {"empty entry", true, ""},
+        {"entry with a backslash", true, "m1\\sub"},
+        {"entry with a slash", true, "m1/sub"},
+    };
+    for (const Row& row : rows) {
+        app::mapDir = row.listLibrary ? library.path() : std::string();
+        refreshMapList();
+        maplist::clear();
+        if (row.entry) {
+            maplist::add(row.entry);
+            maplist::select(0);
+        }
+        DialogWatcher watcher({IDOK});
+        deleteSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size()) << row.what;
+        EXPECT_EQ(kBrindlow, seen[0].caption) << row.what;
+        EXPECT_EQ(kNothingSelected, seen[0].text) << row.what;
+        EXPECT_TRUE(seen[0].hasIcon) << row.what;
+        EXPECT_TRUE(exists(library / "m1\\sub\\b.txt")) << row.what;
+        EXPECT_EQ(row.listLibrary ? 1 : 0, maplist::count()) << row.what << ": list re-read";
+    }
+    EXPECT_TRUE(exists(library.path()));
+}
+
+// Only a link to a folder: Wine 8 shows a Unix link to a file as a plain
+// file (attributes 0x20, no reparse bit) and its DeleteFileA removes the
+// file the link points to, which no Win32 program can tell apart.
+TEST_F(DeleteMapTest, ALinkInsideAMapIsNeverFollowed)
+{
+    if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's Unix links";
+    TempDir outside("qmoutside");
+    makeDir(outside / "target");
+    writeFile(outside / "target\\keep.txt", "must survive");
+    makeMap("m1", {"a.txt"});
+    ASSERT_TRUE(makeUnixLink(outside / "target", library / "m1\\link"));
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((library / "m1\\link").c_str(), &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    FindClose(find);
+    ASSERT_EQ(DWORD(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+              fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        << "the link looks like a junction to the program";
+
+    ASSERT_TRUE(listAndSelect("m1"));
+    DialogWatcher watcher({IDYES, IDOK});
+    deleteSelectedMap();
+    const auto& seen = watcher.finish();
+
+    EXPECT_EQ("must survive", readFile(outside / "target\\keep.txt"));
+    EXPECT_FALSE(exists(library / "m1\\a.txt"));
+    const bool linkStays = exists(library / "m1\\link");
+    EXPECT_EQ(linkStays, exists(library / "m1")) << "a link that cannot go keeps its map";
+    EXPECT_EQ(linkStays ? 1u : 2u, seen.size());
+    if (linkStays) removeUnixLink(library / "m1\\link");
+}
+
+class OpenMapFolderTest : public MapFixture {};
+
+TEST_F(OpenMapFolderTest, TheFolderOpenedIsTheSelectedMapInTheListedLibrary)
+{
+    makeMap("m1");
+    struct Row {
+        const char* what;
+        bool listLibrary;
+        const char* entry;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"a map", true, "m1", library / "m1"},
+        {"no selection", true, nullptr, ""},
+        {"list not read from a library", false, "m1", ""},
+        {"parent entry", true, "..", ""},
+        {"entry with a separator", true, "m1\\x", ""},
+    };
+    for (const Row& row : rows) {
+        app::mapDir = row.listLibrary ? library.path() : std::string();
+        refreshMapList();
+        maplist::clear();
+        if (row.entry) {
+            maplist::add(row.entry);
+            maplist::select(0);
+        }
+        EXPECT_EQ(row.expected, selectedMapPath()) << row.what;
+    }
+}
+
+TEST_F(OpenMapFolderTest, AFileListedAsAMapIsNotRun)
+{
+    // A batch file standing where a map folder was listed: "open" would run it.
+    const std::string marker = library / "ran.txt";
+    writeFile(library / "m1.bat", "@echo ran> \"" + marker + "\"\r\n");
+    writeFile(library / "later.bat", "@echo ran> \"" + marker + "2\"\r\n");
+    app::mapDir = library.path();
+    refreshMapList();
+    maplist::add("m1.bat");
+    maplist::select(0);
+    openSelectedMapFolder();
+    // The shell does run batch files: a later one started the same way shows
+    // up, and by then the first would have run too.
+    openWithShell(library / "later.bat");
+    ASSERT_TRUE(pumpUntil([&] { return exists(marker + "2"); }, 20000)) << "the shell runs batch files here";
+    EXPECT_FALSE(exists(marker));
+}
+
+class ChooseFolderTest : public MapFixture {
+protected:
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        events().gameDirTextChanged = [] { ++gameEvents; };
+        events().mapDirTextChanged = [] { ++mapEvents; };
+        gameEvents = mapEvents = 0;
+    }
+    // Answers the folder browser by selecting `path` and pressing OK.
+    struct Choice {
+        std::string path;
+        std::atomic<bool> windowEnabled{true};
+        std::atomic<HWND> owner{nullptr};
+    };
+    static void pick(HWND dialog, Choice* choice, HWND window)
+    {
+        choice->windowEnabled = IsWindowEnabled(window) != FALSE;
+        choice->owner = GetWindow(dialog, GW_OWNER);
+        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(choice->path.c_str()));
+    }
+    static inline int gameEvents = 0;
+    static inline int mapEvents = 0;
+};
+
+TEST_F(ChooseFolderTest, ChoosingALibrarySetsTheBoxAndReReadsTheList)
+{
+    TempDir chosen("qmchosen");
+    makeDir(chosen / "picked");
+    makeMap("old");
+    ASSERT_TRUE(listAndSelect("old"));
+    Choice choice;
+    choice.path = chosen.path();
+    for (int round = 1; round <= 2; ++round) {
+        DialogWatcher watcher({IDOK}, [&](HWND d) { pick(d, &choice, window); });
+        chooseMapDir();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ("选择文件夹", seen[0].caption);
+        EXPECT_FALSE(choice.windowEnabled);
+        EXPECT_EQ(window, choice.owner.load()) << "owned by the window that was active";
+        EXPECT_EQ(chosen.path(), app::mapDir);
+        EXPECT_EQ(chosen.path(), editText(Role::mapDirEdit));
+        EXPECT_EQ(round, mapEvents) << "choosing the same folder again raises the event again";
+        EXPECT_EQ(chosen.path(), listedLibrary());
+        ASSERT_EQ(1, maplist::count());
+        EXPECT_EQ("picked", maplist::text(0));
+        EXPECT_TRUE(IsWindowEnabled(window));
+    }
+    EXPECT_EQ(0, gameEvents);
+}
+
+TEST_F(ChooseFolderTest, ChoosingAGameFolderLeavesTheList)
+{
+    TempDir chosen("qmchosen");
+    makeMap("m1");
+    ASSERT_TRUE(listAndSelect("m1"));
+    Choice choice;
+    choice.path = chosen.path();
+    DialogWatcher watcher({IDOK}, [&](HWND d) { pick(d, &choice, window); });
+    chooseGameDir();
+    watcher.join();
+    EXPECT_EQ(chosen.path(), app::gameDir);
+    EXPECT_EQ(chosen.path(), editText(Role::gameDirEdit));
+    EXPECT_EQ(1, gameEvents);
+    EXPECT_EQ(0, mapEvents);
+    EXPECT_EQ(library.path(), listedLibrary());
+    EXPECT_EQ("m1", maplist::text(maplist::selection()));
+}
+
+TEST_F(ChooseFolderTest, CancellingAfterTypingTakesTheTypedText)
+{
+    struct Row {
+        Role edit;
+        void (*command)();
+        std::string* folder;
+        int* events;
+    };
+    refreshMapList();
+    const Row rows[] = {
+        {Role::gameDirEdit, chooseGameDir, &app::gameDir, &gameEvents},
+        {Role::mapDirEdit, chooseMapDir, &app::mapDir, &mapEvents},
+    };
+    for (const Row& row : rows) {
+        *row.folder = "C:\\before";
+        SendMessageA(ctl(row.edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("D:\\typed"));
+        const int eventsBefore = *row.events;
+        DialogWatcher watcher({IDCANCEL});
+        row.command();
+        ASSERT_EQ(1u, watcher.join().size());
+        EXPECT_EQ("D:\\typed", *row.folder);
+        EXPECT_EQ("D:\\typed", editText(row.edit));
+        EXPECT_EQ(eventsBefore, *row.events) << "the box is not written";
+    }
+    EXPECT_EQ(library.path(), listedLibrary()) << "a cancelled choice re-reads nothing";
+}
+
+TEST(CommandWiring, EachControlEventRunsItsCommand)
+{
+    const MainWindowEvents e = programEvents();
+    EXPECT_EQ(&loadSelectedMap, e.loadClicked);
+    EXPECT_EQ(&deleteSelectedMap, e.deleteClicked);
+    EXPECT_EQ(&openSelectedMapFolder, e.listDoubleClicked);
+    EXPECT_EQ(&chooseGameDir, e.chooseGameDirClicked);
+    EXPECT_EQ(&chooseMapDir, e.chooseMapDirClicked);
+    EXPECT_EQ(&exitProgram, e.exitClicked);
+}

@@ -1,0 +1,35 @@
+// What the buttons and the list of the main window do with maps and
+// folders. Each command is an event handler: no arguments, no result, runs
+// to completion on the user-interface thread.
+//
+// The map commands act on the library the list was read from
+// (listedLibrary), never on a folder whose contents the user has not seen
+// listed.
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Copies the selected map's contents into the game folder and confirms it.
+void loadSelectedMap();
+// Asks, deletes the selected map folder, confirms, and re-reads the list.
+void deleteSelectedMap();
+// Opens the selected map's folder in the shell when it is an existing folder.
+void openSelectedMapFolder();
+// Let the user pick the game folder / the map library folder.
+void chooseGameDir();
+void chooseMapDir();
+// Ends the program through the ending sequence.
+void exitProgram();
+
+// The text of the selected list entry; empty when nothing is selected.
+std::string selectedMapName();
+// True for a name that can be a map directly inside the library: not
+// empty, not "." or "..", no path separator.
+bool isMapName(const std::string& name);
+// listedLibrary() + "\" + the selected entry, or the empty text when there
+// is no listed library or the selection is not a map name.
+std::string selectedMapPath();
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+// Keeps the program's own windows out of the way while a shell dialog runs
+// its modal loop on our thread: they are disabled for the guard's lifetime,
+// then their enabled state, the foreground window and the active window are
+// given back.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace ui {
+
+class ProgramWindowsGuard {
+public:
+    ProgramWindowsGuard();
+    ~ProgramWindowsGuard();
+    ProgramWindowsGuard(const ProgramWindowsGuard&) = delete;
+    ProgramWindowsGuard& operator=(const ProgramWindowsGuard&) = delete;
+
+    // The window that was active when the guard was taken (null if none):
+    // the owner for a shell dialog.
+    HWND activeWindow() const { return active_; }
+
+private:
+    struct Disabled {
+        HWND hwnd;
+        bool wasEnabled;
+    };
+    HWND active_ = nullptr;
+    HWND foreground_ = nullptr;
+    std::vector<Disabled> disabled_;
+};
+
+}  // namespace ui
