@@ -35,7 +35,9 @@ write_settings() {
 start_program() {
   mkdir -p "$E2E_RUN"
   cp "$E2E_EXE" "$E2E_RUN/Quenmark.exe"
-  (cd "$E2E_RUN" && exec "$QM_WINE" ./Quenmark.exe) &
+  # Its output (and that of anything it starts, such as a folder window)
+  # goes to a file: an inherited pipe would keep the test runner waiting.
+  (cd "$E2E_RUN" && exec "$QM_WINE" ./Quenmark.exe >>"$E2E_WORK/program.log" 2>&1 </dev/null) &
   E2E_PID=$!
   local i
   for i in $(seq 1 150); do

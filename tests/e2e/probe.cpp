@@ -12,6 +12,9 @@
 //   qmprobe click ROLE           posts BM_CLICK to a button
 //   qmprobe dialog               caption and text of the program's dialog
 //   qmprobe answer ID            presses button ID of the program's dialog
+//   qmprobe menu                 "open" while the program shows a pop-up menu
+//                                (its items live in the program's process:
+//                                Wine's menu handles are not shared)
 //   qmprobe close                posts WM_CLOSE to the window
 #include <windows.h>
 
@@ -64,18 +67,20 @@ std::wstring textOf(HWND hwnd)
     return buffer;
 }
 
-HWND programDialog()
+HWND programWindowOfClass(const char* cls)
 {
     DWORD pid = 0;
     GetWindowThreadProcessId(mainWindow(), &pid);
-    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
-         w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, cls, nullptr); w;
+         w = FindWindowExA(nullptr, w, cls, nullptr)) {
         DWORD owner = 0;
         GetWindowThreadProcessId(w, &owner);
         if (owner == pid && IsWindowVisible(w)) return w;
     }
     return nullptr;
 }
+
+HWND programDialog() { return programWindowOfClass("#32770"); }
 
 }  // namespace
 
@@ -124,6 +129,9 @@ int main(int argc, char** argv)
         HWND dialog = programDialog();
         if (!dialog) return 1;
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(std::atoi(argv[2]), BN_CLICKED), 0);
+    } else if (cmd == "menu") {
+        if (!programWindowOfClass("#32768")) return 1;
+        std::printf("open\n");
     } else if (cmd == "close") {
         PostMessageA(window, WM_CLOSE, 0, 0);
     } else {

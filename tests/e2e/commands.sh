@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The map commands as a player uses them: refresh from the list's menu,
+# install a map (with the shell's replace question), delete with No and Yes,
+# open a map folder by double click, help in Notepad, and the exit button.
+source "$(dirname "$0")/lib.sh"
+
+maps=$E2E_WORK/maps; game=$E2E_WORK/game
+mkdir -p "$maps/冰雪王国/data" "$maps/沙漠古城" "$game"
+printf 'ice' > "$maps/冰雪王国/data/ice.map"
+printf 'readme' > "$maps/冰雪王国/readme.txt"
+printf 'desert' > "$maps/沙漠古城/desert.map"
+printf 'old' > "$game/readme.txt"
+mkdir -p "$E2E_RUN"
+write_settings "$(winpath "$game")" "$(winpath "$maps")"
+start_program
+
+# Waits for a dialog of the program; prints its caption and text.
+dialog() {
+  local i
+  for i in $(seq 1 100); do
+    if probe dialog >/dev/null 2>&1 && [[ -n $(probe dialog) ]]; then sleep 0.3; probe dialog; return 0; fi
+    sleep 0.1
+  done
+  fail "no dialog appeared"
+}
+answer() { probe answer "$1"; sleep 0.5; }
+list_items() { probe list | LC_ALL=C sort | paste -sd' ' -; }
+item_y() { # client y of list entry N (0-based): list top + border + N * item height
+  echo $((33 + 2 + $1 * 14 + 6))
+}
+select_entry() { # by name
+  local i=0 name
+  while IFS= read -r name; do
+    if [[ $name == "$1" ]]; then pointer_to 230 "$(item_y $i)"; xdotool click 1; sleep 0.3; return 0; fi
+    i=$((i + 1))
+  done < <(probe list)
+  fail "no entry $1"
+}
+
+# Refresh from the list's menu shows a map added by hand.
+mkdir -p "$maps/新地图"
+check_eq "before refresh" "冰雪王国 沙漠古城" "$(list_items)"
+pointer_to 230 150
+xdotool click 3
+sleep 0.5
+check_eq "menu" "open" "$(probe menu)"
+xdotool key Down Return
+sleep 0.5
+check_eq "after refresh" "冰雪王国 新地图 沙漠古城" "$(list_items)"
+rmdir "$maps/新地图"
+
+# Install: the shell asks before replacing readme.txt; Yes replaces it.
+select_entry "冰雪王国"
+pointer_to 50 135
+xdotool click 1
+shot copy-question >/dev/null
+read -r caption < <(dialog)
+check_eq "replace question" "确认覆盖文件" "$caption"
+answer 6
+{ read -r caption; read -r text; } < <(dialog)
+check_eq "success caption" "信息：" "$caption"
+check_eq "success text" "已载入地图！" "$text"
+answer 1
+check_eq "copied file" "ice" "$(cat "$game/data/ice.map")"
+check_eq "replaced file" "readme" "$(cat "$game/readme.txt")"
+[[ -d $maps/冰雪王国 ]] || fail "the map left the library"
+
+# Delete: No keeps the map, Yes removes it and reports it.
+select_entry "沙漠古城"
+pointer_to 130 187
+xdotool click 1
+{ read -r caption; read -r text; } < <(dialog)
+check_eq "delete caption" "Brindlow提示！" "$caption"
+check_eq "delete question" "是否删除沙漠古城？" "$text"
+answer 7
+[[ -d $maps/沙漠古城 ]] || fail "No deleted the map"
+select_entry "沙漠古城"
+pointer_to 130 187
+xdotool click 1
+dialog >/dev/null
+answer 6
+{ read -r caption; read -r text; } < <(dialog)
+check_eq "deleted message" "地图沙漠古城已删除！" "$text"
+answer 1
+[[ ! -e $maps/沙漠古城 ]] || fail "Yes kept the map"
+check_eq "list re-read" "冰雪王国" "$(list_items)"
+
+# A double click opens the map's folder in the shell.
+windows_before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
+pointer_to 230 "$(item_y 0)"
+xdotool click --repeat 2 --delay 80 1
+opened=0
+for _ in $(seq 1 50); do
+  if (( $(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l) > windows_before )); then opened=1; break; fi
+  sleep 0.2
+done
+((opened)) || fail "no folder window opened"
+sleep 1
+shot folder-opened >/dev/null
+# The shell's folder window shows the listed map, not a folder beside the
+# program; close it again.
+pgrep -f 'explorer.exe .*maps.冰雪王国' >/dev/null || fail "the opened folder is not the listed map"
+pkill -f 'explorer.exe .*maps.冰雪王国' || true
+
+# Help writes the text and opens Notepad.
+pkill -f -i 'notepad' 2>/dev/null || true
+pointer_to 50 240
+xdotool click 1
+seen=0
+for _ in $(seq 1 50); do
+  if pgrep -f -i 'notepad.exe' >/dev/null; then seen=1; break; fi
+  sleep 0.2
+done
+((seen)) || fail "Notepad did not start"
+sleep 1
+shot help >/dev/null
+pkill -f -i 'notepad.exe' || true
+
+# The exit button ends the program with exit code 0.
+pointer_to 260 16
+xdotool click 1
+wait_exit
+check_eq "exit code after the exit button" 0 "$E2E_EXIT"
+echo "commands: ok"
