@@ -2,6 +2,7 @@
 // real message boxes answered from a watcher thread.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -352,7 +353,24 @@ protected:
     {
         choice->windowEnabled = IsWindowEnabled(window) != FALSE;
         choice->owner = GetWindow(dialog, GW_OWNER);
-        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(choice->path.c_str()));
+        // The dialog may still be settling on its first selection; repeat
+        // until its tree's selected item names the folder we asked for.
+        const std::string leaf = choice->path.substr(choice->path.find_last_of('\\') + 1);
+        HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(choice->path.c_str()));
+            Sleep(20);
+            if (!tree) break;
+            char text[MAX_PATH] = {};
+            TVITEMA item = {};
+            item.mask = TVIF_TEXT;
+            item.hItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+            item.pszText = text;
+            item.cchTextMax = MAX_PATH;
+            if (item.hItem && SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) &&
+                leaf == text)
+                break;
+        }
     }
     static inline int gameEvents = 0;
     static inline int mapEvents = 0;
