@@ -16,7 +16,7 @@ namespace {
 
 using testing_support::ArgbImage;
 using testing_support::decodeImage;
-using testing_support::GdiplusSession;
+using testsupport::GdiplusSession;
 
 constexpr std::uint32_t kViolet = 0x7C24C1;  // 124, 36, 193
 constexpr std::uint32_t kBlack = 0x000000;

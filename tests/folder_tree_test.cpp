@@ -36,21 +36,6 @@ private:
     std::string drive_;
 };
 
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder)
-    {
-        GetCurrentDirectoryA(MAX_PATH, saved_);
-        SetCurrentDirectoryA(folder.c_str());
-    }
-    ~CurrentFolder() { SetCurrentDirectoryA(saved_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    char saved_[MAX_PATH] = {};
-};
-
 }  // namespace
 
 TEST(DeleteFolderTree, NeverTouchesADriveOrADriveRoot)

@@ -83,21 +83,6 @@ private:
     bool placed_;
 };
 
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder)
-    {
-        GetCurrentDirectoryA(MAX_PATH, saved_);
-        SetCurrentDirectoryA(folder.c_str());
-    }
-    ~CurrentFolder() { SetCurrentDirectoryA(saved_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    char saved_[MAX_PATH] = {};
-};
-
 }  // namespace
 
 TEST(HelpText, ThreeLinesOfTheRightBytes)

@@ -60,17 +60,6 @@ bool openStream(ByteSpan bytes, StreamRef* stream)
 
 }  // namespace
 
-GdiplusSession::GdiplusSession()
-{
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
-}
-
-GdiplusSession::~GdiplusSession()
-{
-    if (token_) Gdiplus::GdiplusShutdown(token_);
-}
-
 bool decodeImage(ByteSpan bytes, ArgbImage* image)
 {
     *image = ArgbImage();

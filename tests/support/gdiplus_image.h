@@ -8,21 +8,9 @@
 #include <vector>
 
 #include "common/byte_span.h"
+#include "support/gdiplus_session.h"
 
 namespace testing_support {
-
-// Starts GDI+ for its lifetime. Copying is deleted.
-class GdiplusSession {
-public:
-    GdiplusSession();
-    ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-    bool started() const { return token_ != 0; }
-
-private:
-    ULONG_PTR token_ = 0;
-};
 
 // An image's pixels as straight (not premultiplied) 0xAARRGGBB, row by row
 // from the top.
@@ -36,7 +24,8 @@ struct ArgbImage {
     std::uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFFu; }
 };
 
-// Decodes PNG (or any GDI+ format) bytes. Needs a started GdiplusSession.
+// Decodes PNG (or any GDI+ format) bytes. Needs a started
+// testsupport::GdiplusSession.
 // Returns false, leaving *image empty, when GDI+ cannot decode them.
 bool decodeImage(ByteSpan bytes, ArgbImage* image);
 

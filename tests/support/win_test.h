@@ -99,6 +99,23 @@ void removeTree(const std::string& path);
 // The folder of the running test program.
 std::string testProgramFolder();
 
+// Makes a folder the current directory for its lifetime.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder)
+    {
+        GetCurrentDirectoryA(MAX_PATH, saved_);
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    ~CurrentFolder() { SetCurrentDirectoryA(saved_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    char saved_[MAX_PATH] = {};
+};
+
+
 }  // namespace testing_support
 
 namespace testing_support {
