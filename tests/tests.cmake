@@ -12,7 +12,7 @@ file(GLOB QM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp
      ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_executable(quenmark_tests ${QM_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/res/quenmark.rc)
 target_include_directories(quenmark_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(quenmark_tests PRIVATE quenmark_core gtest_main)
+target_link_libraries(quenmark_tests PRIVATE quenmark_core gtest_main version)
 target_compile_definitions(quenmark_tests PRIVATE
   QM_EXE_NAME="$<TARGET_FILE_NAME:Quenmark>")
 add_dependencies(quenmark_tests Quenmark)
