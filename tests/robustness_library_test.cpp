@@ -1,10 +1,12 @@
 // Awkward map names: GBK characters whose trail byte is 0x5C, leading,
 // inner and trailing spaces, leading and trailing dots, names as long as the
-// system allows, and a library of ten thousand of them.
+// system allows (see awkwardName and kLongestAnsiPath), and a library of ten
+// thousand of them.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,9 +59,13 @@ std::string awkwardName(int i, const std::vector<std::string>& c5)
     case 3: return "in " + a + " " + n + " ner";
     case 4: return "." + n + a;                // leading dot
     case 5: return ".." + a + n + ".";         // leading and trailing dots
-    case 6: {                                  // 255 bytes: 5 digits and 125 characters
-        std::string s = n;
-        for (int k = 0; s.size() < 255; ++k) s += c5[(i + k) % c5.size()];
+    case 6: {
+        // As long as a name gets: Wine keeps names as UTF-8 on Linux, whose
+        // limit is 255 bytes there, and a GBK character takes 3 of them.
+        // 6 digits and letters and 83 characters: 255 bytes in UTF-8,
+        // 172 in GBK. Longer names are cut short without an error.
+        std::string s = n + "x";
+        for (int k = 0; k < 83; ++k) s += c5[(i + k) % c5.size()];
         return s;
     }
     default: return " " + a + " " + n + " " + b + ".";
@@ -166,7 +172,7 @@ TEST_F(AwkwardMapTest, ANameEndingInADotOrSpaceIsLoadedAndDeletedItselfNotItsTwi
         ASSERT_TRUE(makeFolder(map, "inner."));
         writeFile(text::childPath(map, "inner.") + "\\f ", "x");
         writeFile(text::childPath(map, "g."), "x");
-        loadAndDelete(name, std::string(1, file++));
+        loadAndDelete(name, std::string("file_") + file++);
         for (const char* twin : {"z", "x", "k", "淺"}) {
             EXPECT_EQ("twin.txt", readFile(library / twin + "\\twin.txt")) << name;
         }
@@ -200,10 +206,15 @@ TEST_F(AwkwardMapTest, TenThousandAwkwardMapsAreAllListedAndAnyCanBeLoadedAndDel
         ASSERT_TRUE(makeFolder(lib, name)) << i << " '" << name << "'";
         expected.push_back(name);
     }
-    EXPECT_EQ(255u, awkwardName(6, c5).size());
+    EXPECT_EQ(172u, awkwardName(6, c5).size());
 
     const std::vector<std::string> own = foldersOf(lib);
-    ASSERT_EQ(sorted(expected), sorted(own)) << "every name exists as written";
+    std::vector<std::string> missing, extra;
+    const std::vector<std::string> want = sorted(expected), have = sorted(own);
+    std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::back_inserter(missing));
+    std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::back_inserter(extra));
+    EXPECT_EQ(std::vector<std::string>(), missing) << "every name exists as written";
+    ASSERT_EQ(std::vector<std::string>(), extra);
     refreshMapList();
     ASSERT_EQ(own, listed()) << "listed in the file system's order";
     EXPECT_EQ(0, maplist::selection());
