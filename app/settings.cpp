@@ -29,10 +29,16 @@ void writeFolderSetting(const char* key, const std::string& value)
     WritePrivateProfileStringA(kSettingsSection, key, value.c_str(), settingsPath().c_str());
 }
 
+// Both keys are read before either is written back: the system rewrites the
+// whole file on a write, and in a damaged file (a key holding a NUL, a
+// section twice) the rewritten file can mean something else for the other
+// key.
 void restoreFolders()
 {
-    ui::setEditText(ui::Role::gameDirEdit, readFolderSetting(kGameDirKey));
-    ui::setEditText(ui::Role::mapDirEdit, readFolderSetting(kMapDirKey));
+    const std::string gameSetting = readFolderSetting(kGameDirKey);
+    const std::string mapSetting = readFolderSetting(kMapDirKey);
+    ui::setEditText(ui::Role::gameDirEdit, gameSetting);
+    ui::setEditText(ui::Role::mapDirEdit, mapSetting);
     const std::string game = ui::editText(ui::Role::gameDirEdit);
     if (!game.empty()) gameDir = game;
     const std::string maps = ui::editText(ui::Role::mapDirEdit);

@@ -20,4 +20,15 @@ std::string withoutLeadingSpaces(const std::string& s)
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
+bool endsWithPathSeparator(const std::string& s)
+{
+    bool last = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        last = c == '\\' || c == '/';
+        if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < s.size()) ++i;
+    }
+    return last;
+}
+
 }  // namespace text

@@ -13,4 +13,8 @@ bool hasPathSeparator(const std::string& s);
 // The text without its leading spaces (0x20).
 std::string withoutLeadingSpaces(const std::string& s);
 
+// True when the last character of the text is a "\" or "/" of its own (not
+// the trail byte of a double-byte character).
+bool endsWithPathSeparator(const std::string& s);
+
 }  // namespace text

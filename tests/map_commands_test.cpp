@@ -263,27 +263,47 @@ TEST_F(DeleteMapTest, ALinkInsideAMapIsNeverFollowed)
     TempDir outside("qmoutside");
     makeDir(outside / "target");
     writeFile(outside / "target\\keep.txt", "must survive");
-    makeMap("m1", {"a.txt"});
-    ASSERT_TRUE(makeUnixLink(outside / "target", library / "m1\\link"));
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((library / "m1\\link").c_str(), &fd);
-    ASSERT_NE(INVALID_HANDLE_VALUE, find);
-    FindClose(find);
-    ASSERT_EQ(DWORD(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
-              fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-        << "the link looks like a junction to the program";
+    struct Row {
+        const char* what;
+        const char* link;  // inside m1
+        std::string target;
+    };
+    const Row rows[] = {
+        {"at the top, to a folder outside the library", "link", outside / "target"},
+        {"deep down, to a folder outside the library", "sub\\deeper\\link", outside / "target"},
+        {"to the sibling map", "link", library / "m2"},
+        {"to the library itself", "sub\\link", library.path()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        makeMap("m1", {"a.txt", "sub\\s.txt", "sub\\deeper\\b.txt"});
+        makeMap("m2", {"m2.txt"});
+        const std::string link = library / "m1\\" + row.link;
+        ASSERT_TRUE(makeUnixLink(row.target, link));
+        WIN32_FIND_DATAA fd;
+        HANDLE find = FindFirstFileA(link.c_str(), &fd);
+        ASSERT_NE(INVALID_HANDLE_VALUE, find);
+        FindClose(find);
+        ASSERT_EQ(DWORD(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+                  fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            << "the link looks like a junction to the program";
 
-    ASSERT_TRUE(listAndSelect("m1"));
-    DialogWatcher watcher({IDYES, IDOK});
-    deleteSelectedMap();
-    const auto& seen = watcher.finish();
+        ASSERT_TRUE(listAndSelect("m1"));
+        DialogWatcher watcher({IDYES, IDOK});
+        deleteSelectedMap();
+        const auto& seen = watcher.finish();
 
-    EXPECT_EQ("must survive", readFile(outside / "target\\keep.txt"));
-    EXPECT_FALSE(exists(library / "m1\\a.txt"));
-    const bool linkStays = exists(library / "m1\\link");
-    EXPECT_EQ(linkStays, exists(library / "m1")) << "a link that cannot go keeps its map";
-    EXPECT_EQ(linkStays ? 1u : 2u, seen.size());
-    if (linkStays) removeUnixLink(library / "m1\\link");
+        EXPECT_EQ("must survive", readFile(outside / "target\\keep.txt"));
+        EXPECT_EQ("m2.txt", readFile(library / "m2\\m2.txt"));
+        EXPECT_FALSE(exists(library / "m1\\a.txt"));
+        EXPECT_FALSE(exists(library / "m1\\sub\\deeper\\b.txt"));
+        const bool linkStays = exists(link);
+        EXPECT_EQ(linkStays, exists(library / "m1")) << "a link that cannot go keeps its map";
+        EXPECT_EQ(linkStays ? 1u : 2u, seen.size());
+        EXPECT_EQ(linkStays ? 2 : 1, maplist::count()) << "the list was read again";
+        if (linkStays) removeUnixLink(link);
+        removeTree(library / "m1");
+    }
 }
 
 class OpenMapFolderTest : public MapFixture {};

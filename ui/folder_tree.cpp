@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/ansi_text.h"
+#include "common/child_path.h"
 #include "common/scoped_win.h"
 
 namespace ui {
@@ -36,7 +37,7 @@ bool resolvesToDriveRoot(const std::string& path)
     char full[MAX_PATH * 2] = {};
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
     if (length == 0 || length >= sizeof(full)) return true;
-    return namesDriveOrRoot(full);
+    return namesDriveOrRoot(text::withoutLiteralPrefix(full));
 }
 
 bool removeLink(const std::string& path, DWORD attributes)
@@ -58,7 +59,7 @@ std::vector<Entry> listEntries(const std::string& folder)
     if (!find.valid()) return entries;
     do {
         if (fd.cFileName[0] == '.') continue;
-        entries.push_back({folder + "\\" + fd.cFileName, fd.dwFileAttributes});
+        entries.push_back({text::childPath(folder, fd.cFileName), fd.dwFileAttributes});
     } while (FindNextFileA(find.get(), &fd));
     return entries;
 }
@@ -84,7 +85,7 @@ void emptyFolder(const std::string& folder)
 bool deleteFolderTree(const std::string& path)
 {
     const std::string folder = text::withoutLeadingSpaces(path);
-    if (namesDriveOrRoot(folder) || resolvesToDriveRoot(folder)) return false;
+    if (namesDriveOrRoot(text::withoutLiteralPrefix(folder)) || resolvesToDriveRoot(folder)) return false;
     const DWORD attributes = GetFileAttributesA(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return removeLink(folder, attributes);

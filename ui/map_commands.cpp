@@ -5,6 +5,7 @@
 #include "app/ending.h"
 #include "app/process_state.h"
 #include "common/ansi_text.h"
+#include "common/child_path.h"
 #include "ui/edit_box.h"
 #include "ui/folder_tree.h"
 #include "ui/map_library.h"
@@ -49,7 +50,7 @@ std::string selectedMapPath()
     const std::string& library = listedLibrary();
     const std::string entry = selectedMapName();
     if (library.empty() || !isMapName(entry)) return std::string();
-    return library + "\\" + entry;
+    return text::childPath(library, entry);
 }
 
 void loadSelectedMap()

@@ -28,8 +28,9 @@ std::string selectedMapName();
 // True for a name that can be a map directly inside the library: not
 // empty, not "." or "..", no path separator.
 bool isMapName(const std::string& name);
-// listedLibrary() + "\" + the selected entry, or the empty text when there
-// is no listed library or the selection is not a map name.
+// listedLibrary() + "\" + the selected entry (text::childPath, so a name
+// ending in a dot or a space names that very folder), or the empty text
+// when there is no listed library or the selection is not a map name.
 std::string selectedMapPath();
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "common/child_path.h"
 #include "ui/message_filter.h"
 
 namespace testing_support {
@@ -178,7 +179,7 @@ void removeTree(const std::string& path)
             do {
                 std::string name = fd.cFileName;
                 if (name == "." || name == "..") continue;
-                removeTree(path + "\\" + name);
+                removeTree(text::childPath(path, name));
             } while (FindNextFileA(find, &fd));
             FindClose(find);
         }
