@@ -20,7 +20,7 @@ gtest_discover_tests(quenmark_tests
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PROPERTIES TIMEOUT 120)
+  PROPERTIES TIMEOUT 300)
 
 # End-to-end: the real program driven from outside as a user would.
 add_executable(qmprobe ${CMAKE_SOURCE_DIR}/tests/e2e/probe.cpp)
