@@ -1,5 +1,14 @@
 // The start-up baseline: the least a Win32 program does to show a window.
+// Built a second time with QM_BARE_WITH_LIBRARIES, when it first starts
+// the libraries that the program starts (OLE, GDI+, common controls).
 #include <windows.h>
+
+#if defined(QM_BARE_WITH_LIBRARIES)
+#include <commctrl.h>
+#include <objidl.h>
+#include <gdiplus.h>
+#include <ole2.h>
+#endif
 
 namespace {
 
@@ -16,6 +25,13 @@ LRESULT CALLBACK bareProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+#if defined(QM_BARE_WITH_LIBRARIES)
+    OleInitialize(nullptr);
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    InitCommonControls();
+#endif
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = bareProc;

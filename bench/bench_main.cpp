@@ -3,6 +3,7 @@
 //   qmbench maplist LIBRARY RUNS
 //   qmbench delete raw|program TREE
 //   qmbench copy MAP GAME
+//   qmbench copy-raw MAP GAME
 //   qmbench button REDRAWS
 //   qmbench resources CYCLES
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
-                         " copy MAP GAME | button REDRAWS | resources CYCLES\n");
+                         " copy MAP GAME | copy-raw MAP GAME | button REDRAWS | resources CYCLES\n");
     return 2;
 }
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     if (command == "delete" && argc == 4)
         return bench::deleteBench(argv[3], std::strcmp(argv[2], "program") == 0);
     if (command == "copy" && argc == 4) return bench::copyBench(argv[2], argv[3]);
+    if (command == "copy-raw" && argc == 4) return bench::rawCopyBench(argv[2], argv[3]);
     if (command == "button") return bench::buttonRedrawBench(std::atoi(argv[2]));
     if (command == "resources") return bench::resourceBench(std::atoi(argv[2]));
     return usage();

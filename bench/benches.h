@@ -17,6 +17,8 @@ int deleteBench(const std::string& path, bool useProgram);
 // Installs the contents of the map folder `map` into `game` with
 // ui::copyWithShellProgress, as loading a map does; prints the milliseconds.
 int copyBench(const std::string& map, const std::string& game);
+// The same with a plain recursive CreateDirectoryA / CopyFileA loop.
+int rawCopyBench(const std::string& map, const std::string& game);
 
 // `redraws` forced redraws of an 88 x 32 image button, alternating its
 // mouse-over and pressed images; prints mean and max and the parent's

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/scoped_win.h"
+#include "handle_count.h"
 #include "live_window.h"
 #include "skin/button_proc.h"
 #include "skin/properties.h"
@@ -59,6 +60,14 @@ double bareBlitMs(HWND button, int times)
     return clock.elapsedMs() / times;
 }
 
+// One read of a window property, which every redraw makes several of.
+double propertyReadMs(HWND button, int times)
+{
+    const Stopwatch clock;
+    for (int i = 0; i < times; ++i) GetPropA(button, skin::kPropDrawState);
+    return clock.elapsedMs() / times;
+}
+
 // One hover and press cycle as the pointer makes it: enter, press, release
 // outside the button (no click), leave.
 void hoverAndPress(HWND button)
@@ -85,11 +94,13 @@ int buttonRedrawBench(int redraws)
     pump(50);
     g_watch.paints = 0;
 
+    std::vector<double> times;
     double total = 0, worst = 0;
     for (int i = 0; i < redraws; ++i) {
         const Stopwatch clock;
         skin::setDrawState(button, i % 2 ? skin::DrawState::Down : skin::DrawState::Over, true);
         const double ms = clock.elapsedMs();
+        times.push_back(ms);
         total += ms;
         worst = ms > worst ? ms : worst;
         if (i % 100 == 99) pump(0);
@@ -97,13 +108,15 @@ int buttonRedrawBench(int redraws)
     pump(100);
     const long paints = g_watch.paints;
     const double floor = bareBlitMs(button, redraws);
+    const double propertyRead = propertyReadMs(button, redraws);
     closeLiveWindow();
 
     const double mean = total / redraws;
-    std::printf("button redraw %ldx%ld (hover/press, %d redraws): mean %.3f ms, max %.3f ms vs goal 1 ms"
-                " = %.2fx (mean), %.2fx (max); parent WM_PAINT %ld (goal 0); bare BitBlt %.3f ms\n",
-                rect.right - rect.left, rect.bottom - rect.top, redraws, mean, worst, mean / 1.0,
-                worst / 1.0, paints, floor);
+    std::printf("button redraw %ldx%ld (hover/press, %d redraws): mean %.3f ms, median %.3f ms, max %.3f ms"
+                " vs goal 1 ms = %.2fx (mean), %.2fx (max); parent WM_PAINT %ld (goal 0);"
+                " one bare BitBlt of the button %.1f us, one GetPropA %.1f us\n",
+                rect.right - rect.left, rect.bottom - rect.top, redraws, mean, median(times), worst,
+                mean / 1.0, worst / 1.0, paints, floor * 1000, propertyRead * 1000);
     return 0;
 }
 
@@ -121,8 +134,7 @@ int resourceBench(int cycles)
     for (int i = 0; i < 20; ++i) hoverAndPress(button);
     pump(50);
     const long gdiBefore = testsupport::gdiObjectCount();
-    DWORD handlesBefore = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
+    const long handlesBefore = processHandleCount();
 
     const Stopwatch clock;
     for (int i = 0; i < cycles; ++i) {
@@ -132,8 +144,7 @@ int resourceBench(int cycles)
     const double ms = clock.elapsedMs();
     pump(100);
     const long gdiAfter = testsupport::gdiObjectCount();
-    DWORD handlesAfter = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+    const long handlesAfter = processHandleCount();
     const long clicks = g_watch.clicks;
     closeLiveWindow();
 
@@ -141,10 +152,9 @@ int resourceBench(int cycles)
     std::printf("GDI objects after %d hover+press cycles: %ld vs %ld before = %.2fx (goal: no growth)\n",
                 cycles, gdiAfter, gdiBefore,
                 gdiBefore > 0 ? static_cast<double>(gdiAfter) / gdiBefore : 0.0);
-    std::printf("handles after %d hover+press cycles: %lu vs %lu before = %.2fx (goal: no growth);"
-                " %.3f ms per cycle of 4 redraws\n",
-                cycles, static_cast<unsigned long>(handlesAfter),
-                static_cast<unsigned long>(handlesBefore),
+    std::printf("handles after %d hover+press cycles: %ld vs %ld before = %.2fx (goal: no growth);"
+                " %.2f ms per cycle\n",
+                cycles, handlesAfter, handlesBefore,
                 handlesBefore > 0 ? static_cast<double>(handlesAfter) / handlesBefore : 0.0,
                 ms / cycles);
     return clicks == 0 ? 0 : 1;

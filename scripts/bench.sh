@@ -14,16 +14,16 @@ source scripts/wine-env.sh
 qm_wine_init "$build"
 
 # The shipped program: the static 32-bit build, as scripts/test.sh makes it.
-cmake -S . -B "$build/i686" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686.cmake \
+cmake -S . -B "$build/i686" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686.cmake \
       -DQM_TESTS=$([[ $QM_ARCH == i686 ]] && echo ON || echo OFF) >/dev/null
 cmake --build "$build/i686" --target Quenmark >/dev/null
 shipped=$build/i686/Quenmark.exe
 exe_check=$(bash tools/check-exe.sh "$shipped")
 
 benchbuild=$build/bench-$QM_ARCH
-cmake -S . -B "$benchbuild" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$QM_ARCH.cmake \
+cmake -S . -B "$benchbuild" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$QM_ARCH.cmake \
       -DQM_TESTS=OFF -DQM_BENCH=ON >/dev/null
-cmake --build "$benchbuild" --target Quenmark qm_bare_window qm_launch_timer qmbench >/dev/null
+cmake --build "$benchbuild" --target Quenmark qm_bare_window qm_bare_window_libs qm_launch_timer qmbench >/dev/null
 
 work=$build/bench-work
 rm -rf "$work"
@@ -52,23 +52,27 @@ startup=$work/startup
 mkdir -p "$startup/lib" "$startup/game" "$startup/bare"
 mkdir "$startup"/lib/地图{0001..1000}
 cp "$benchbuild/Quenmark.exe" "$startup/"
-cp "$benchbuild/bench/qm_bare_window.exe" "$startup/bare/"
+cp "$benchbuild/bench/qm_bare_window.exe" "$benchbuild/bench/qm_bare_window_libs.exe" "$startup/bare/"
 printf '[目录]\r\n目录=%s\r\n地图=%s\r\n' "$(wine_path "$startup/game")" "$(wine_path "$startup/lib")" |
   iconv -f UTF-8 -t GBK >"$startup/DTconfig.ini"
 runs=${QM_BENCH_STARTS:-15}
 starts=$(run_wine "$benchbuild/bench/qm_launch_timer.exe" "$runs" \
-  "$(wine_path "$startup/Quenmark.exe")" "$(wine_path "$startup/bare/qm_bare_window.exe")")
+  "$(wine_path "$startup/Quenmark.exe")" "$(wine_path "$startup/bare/qm_bare_window.exe")" \
+  "$(wine_path "$startup/bare/qm_bare_window_libs.exe")")
 program_ms=$(awk 'NR == 1 { print $2 }' <<<"$starts")
 bare_ms=$(awk 'NR == 2 { print $2 }' <<<"$starts")
+libs_ms=$(awk 'NR == 3 { print $2 }' <<<"$starts")
 echo "start-up to shown window, 1000-map library: $program_ms ms vs bare Win32 window $bare_ms ms" \
      "= $(ratio "$program_ms" "$bare_ms")x (goal <= 1.10x; median of $runs starts)"
+echo "  the bare window after OleInitialize + GdiplusStartup + InitCommonControls: $libs_ms ms" \
+     "= $(ratio "$libs_ms" "$bare_ms")x of the bare window; Quenmark = $(ratio "$program_ms" "$libs_ms")x of it"
 rm -rf "$startup"
 
 # --- refreshMapList over 10,000 map folders ---------------------------------
 library=$work/library
 mkdir -p "$library"
 mkdir "$library"/地图{00001..10000}
-qmbench maplist "$(wine_path "$library")" "${QM_BENCH_LIST_RUNS:-5}"
+qmbench maplist "$(wine_path "$library")" "${QM_BENCH_LIST_RUNS:-7}"
 rm -rf "$library"
 
 # --- Deleting a map of 20,000 files in nested folders -----------------------
@@ -134,11 +138,15 @@ for run in $(seq 1 "${QM_BENCH_COPY_RUNS:-2}"); do
   copied=$(find "$game" -type f | wc -l)
   ((copied == files)) || echo "bench: the shell's copy left $copied of $files files" >&2
 done
+rm -rf "$game"; mkdir "$game"; sync -f "$work"
+copyfile_ms=$(qmbench copy-raw "$(wine_path "$map")" "$(wine_path "$game")")
 rm -rf "$map" "$game"
 cp_ms=$(printf '%s\n' "${cp_times[@]}" | median)
 shell_ms=$(printf '%s\n' "${shell_times[@]}" | median)
 echo "copyWithShellProgress $total_mb MB in $files files: $shell_ms ms vs cp -r $cp_ms ms" \
      "= $(ratio "$shell_ms" "$cp_ms")x (no goal; median of ${#cp_times[@]})$note"
+echo "  a plain CopyFileA loop under the same Wine: $copyfile_ms ms = $(ratio "$copyfile_ms" "$cp_ms")x of cp -r;" \
+     "the shell's copy = $(ratio "$shell_ms" "$copyfile_ms")x of it"
 
 # --- Image button redraws, and what 10,000 hover and press cycles leave ----
 qmbench button "${QM_BENCH_REDRAWS:-2000}"
