@@ -9,21 +9,27 @@ namespace ui {
 
 namespace {
 
-constexpr char kPropSavedProc[] = "Quenmark_ListProc";
-
 HWND list() { return control(Role::mapList); }
+
+// The list box's own procedure is kept in the list's user data, not in a
+// window property: this procedure sees every message, filling the list
+// sends two per entry, and under Wine each property read is a round trip
+// to the server (it made refreshing 10,000 entries eight times slower).
+WNDPROC savedProc(HWND hwnd)
+{
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
 
 // A right-button press in the client area raises the list's event before
 // the list box sees the press; the press itself is not consumed. Presses on
 // the scroll bar arrive as WM_NCRBUTTONDOWN and raise nothing.
 LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto saved = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kPropSavedProc));
     if (msg == WM_RBUTTONDOWN) {
         POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         raise(events().listRightButtonPressed, pt, static_cast<UINT>(wParam));
     }
-    return CallWindowProcA(saved, hwnd, msg, wParam, lParam);
+    return CallWindowProcA(savedProc(hwnd), hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
@@ -33,8 +39,9 @@ void prepareMapList(HWND hwnd)
     LRESULT height = SendMessageA(hwnd, LB_GETITEMHEIGHT, 0, 0);
     if (height != LB_ERR) SendMessageA(hwnd, LB_SETITEMHEIGHT, 0, height + 1);
     SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc));
-    SetPropA(hwnd, kPropSavedProc, reinterpret_cast<HANDLE>(previous));
+    // The user data is in place before the first message reaches listProc.
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc));
 }
 
 namespace maplist {

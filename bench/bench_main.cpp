@@ -1,0 +1,39 @@
+// qmbench: the in-process benchmarks. scripts/bench.sh prepares the folders
+// and calls one sub-command per figure:
+//   qmbench maplist LIBRARY RUNS
+//   qmbench delete raw|program TREE
+//   qmbench copy MAP GAME
+//   qmbench copy-raw MAP GAME
+//   qmbench button REDRAWS
+//   qmbench resources CYCLES
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "benches.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
+                         " copy MAP GAME | copy-raw MAP GAME | button REDRAWS | resources CYCLES\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    if (command == "maplist" && argc == 4) return bench::mapListBench(argv[2], std::atoi(argv[3]));
+    if (command == "delete" && argc == 4)
+        return bench::deleteBench(argv[3], std::strcmp(argv[2], "program") == 0);
+    if (command == "copy" && argc == 4) return bench::copyBench(argv[2], argv[3]);
+    if (command == "copy-raw" && argc == 4) return bench::rawCopyBench(argv[2], argv[3]);
+    if (command == "button") return bench::buttonRedrawBench(std::atoi(argv[2]));
+    if (command == "resources") return bench::resourceBench(std::atoi(argv[2]));
+    return usage();
+}

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Builds the program and its benchmark programs, then prints every figure
+# beside a baseline measured in the same run, as a ratio. Only prints: no
+# figure fails the run. Same set-up as scripts/test.sh (Debian 12, as root).
+#   QM_BUILD_DIR  build folder (default: build)
+#   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh
+
+build=${QM_BUILD_DIR:-$root/build}
+source scripts/wine-env.sh
+qm_wine_init "$build"
+
+# The shipped program: the static 32-bit build, as scripts/test.sh makes it.
+cmake -S . -B "$build/i686" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686.cmake \
+      -DQM_TESTS=$([[ $QM_ARCH == i686 ]] && echo ON || echo OFF) >/dev/null
+cmake --build "$build/i686" --target Quenmark >/dev/null
+shipped=$build/i686/Quenmark.exe
+exe_check=$(bash tools/check-exe.sh "$shipped")
+
+benchbuild=$build/bench-$QM_ARCH
+cmake -S . -B "$benchbuild" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$QM_ARCH.cmake \
+      -DQM_TESTS=OFF -DQM_BENCH=ON >/dev/null
+cmake --build "$benchbuild" --target Quenmark qm_bare_window qm_bare_window_libs qm_launch_timer qmbench >/dev/null
+
+work=$build/bench-work
+rm -rf "$work"
+mkdir -p "$work"
+finish() {
+  qm_wine_down
+  rm -rf "$work"
+}
+trap finish EXIT
+qm_xvfb_up
+qm_wine_up
+
+wine_path() { local p=$1; echo "Z:${p//\//\\}"; }
+run_wine() { "$QM_WINE" "$@" 2>/dev/null | tr -d '\r'; }
+qmbench() { run_wine "$benchbuild/bench/qmbench.exe" "$@"; }
+# ratio A B: A / B with two decimals.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+now_ms() { date +%s%N | awk '{ printf "%.1f", $1 / 1e6 }'; }
+
+echo "bench: $QM_ARCH build under $(basename "$QM_WINE") on $(nproc) cores"
+[[ $QM_ARCH == i686 ]] || echo "bench: this kernel cannot run 32-bit programs; the figures are of the x64 build of the same sources"
+
+# --- Start-up: process start to visible window, 1,000-map library ----------
+startup=$work/startup
+mkdir -p "$startup/lib" "$startup/game" "$startup/bare"
+mkdir "$startup"/lib/地图{0001..1000}
+cp "$benchbuild/Quenmark.exe" "$startup/"
+cp "$benchbuild/bench/qm_bare_window.exe" "$benchbuild/bench/qm_bare_window_libs.exe" "$startup/bare/"
+printf '[目录]\r\n目录=%s\r\n地图=%s\r\n' "$(wine_path "$startup/game")" "$(wine_path "$startup/lib")" |
+  iconv -f UTF-8 -t GBK >"$startup/DTconfig.ini"
+runs=${QM_BENCH_STARTS:-15}
+starts=$(run_wine "$benchbuild/bench/qm_launch_timer.exe" "$runs" \
+  "$(wine_path "$startup/Quenmark.exe")" "$(wine_path "$startup/bare/qm_bare_window.exe")" \
+  "$(wine_path "$startup/bare/qm_bare_window_libs.exe")")
+program_ms=$(awk 'NR == 1 { print $2 }' <<<"$starts")
+bare_ms=$(awk 'NR == 2 { print $2 }' <<<"$starts")
+libs_ms=$(awk 'NR == 3 { print $2 }' <<<"$starts")
+echo "start-up to shown window, 1000-map library: $program_ms ms vs bare Win32 window $bare_ms ms" \
+     "= $(ratio "$program_ms" "$bare_ms")x (goal <= 1.10x; median of $runs starts)"
+echo "  the bare window after OleInitialize + GdiplusStartup + InitCommonControls: $libs_ms ms" \
+     "= $(ratio "$libs_ms" "$bare_ms")x of the bare window; Quenmark = $(ratio "$program_ms" "$libs_ms")x of it"
+rm -rf "$startup"
+
+# --- refreshMapList over 10,000 map folders ---------------------------------
+library=$work/library
+mkdir -p "$library"
+mkdir "$library"/地图{00001..10000}
+qmbench maplist "$(wine_path "$library")" "${QM_BENCH_LIST_RUNS:-7}"
+rm -rf "$library"
+
+# --- Deleting a map of 20,000 files in nested folders -----------------------
+# 20 folders of 10 sub-folders of 100 files of 1 KiB; a fresh copy for
+# every run, the two ways taking turns.
+template=$work/tree-template
+/usr/bin/python3 - "$template" <<'PY'
+import os, sys
+root = sys.argv[1]
+block = bytes(range(256)) * 4
+for a in range(20):
+    for b in range(10):
+        folder = os.path.join(root, f"part{a:02}", f"sub{b:02}")
+        os.makedirs(folder)
+        for c in range(100):
+            with open(os.path.join(folder, f"file{c:03}.dat"), "wb") as f:
+                f.write(block)
+PY
+raw_times=() program_times=()
+for run in $(seq 1 "${QM_BENCH_DELETE_RUNS:-3}"); do
+  for way in raw program; do
+    tree=$work/tree-$way-$run
+    cp -r "$template" "$tree"
+    sync -f "$work"
+    ms=$(qmbench delete "$way" "$(wine_path "$tree")")
+    if [[ $way == raw ]]; then raw_times+=("$ms"); else program_times+=("$ms"); fi
+  done
+done
+rm -rf "$template"
+raw_ms=$(printf '%s\n' "${raw_times[@]}" | median)
+program_ms=$(printf '%s\n' "${program_times[@]}" | median)
+echo "deleteFolderTree 20000 files in 220 folders: $program_ms ms vs recursive FindFirstFile/DeleteFile loop" \
+     "$raw_ms ms = $(ratio "$program_ms" "$raw_ms")x (goal <= 1.05x; median of ${#raw_times[@]})"
+
+# --- Installing a 1 GB map of 10,000 files through the shell's copy ---------
+# Source and one copy must fit with room to spare; scale down otherwise.
+free_kb=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+file_bytes=104858 files=10000 note=""
+if ((free_kb < 5 * 1024 * 1024)); then
+  file_bytes=$((free_kb * 1024 / 5 / files))
+  note=" (scaled down: only $((free_kb / 1024)) MiB free)"
+fi
+map=$work/copy-map game=$work/copy-game
+/usr/bin/python3 - "$map" "$file_bytes" <<'PY'
+import os, sys
+root, size = sys.argv[1], int(sys.argv[2])
+chunk = os.urandom(size)
+for a in range(100):
+    folder = os.path.join(root, f"part{a:02}")
+    os.makedirs(folder)
+    for b in range(100):
+        with open(os.path.join(folder, f"file{b:03}.dat"), "wb") as f:
+            f.write(chunk)
+PY
+total_mb=$(du -sm "$map" | cut -f1)
+cp_times=() shell_times=()
+for run in $(seq 1 "${QM_BENCH_COPY_RUNS:-2}"); do
+  rm -rf "$game"; mkdir "$game"; sync -f "$work"
+  start=$(now_ms); cp -r "$map"/. "$game"/; end=$(now_ms)
+  cp_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')")
+  rm -rf "$game"; mkdir "$game"; sync -f "$work"
+  shell_times+=("$(qmbench copy "$(wine_path "$map")" "$(wine_path "$game")")")
+  copied=$(find "$game" -type f | wc -l)
+  ((copied == files)) || echo "bench: the shell's copy left $copied of $files files" >&2
+done
+rm -rf "$game"; mkdir "$game"; sync -f "$work"
+copyfile_ms=$(qmbench copy-raw "$(wine_path "$map")" "$(wine_path "$game")")
+rm -rf "$map" "$game"
+cp_ms=$(printf '%s\n' "${cp_times[@]}" | median)
+shell_ms=$(printf '%s\n' "${shell_times[@]}" | median)
+echo "copyWithShellProgress $total_mb MB in $files files: $shell_ms ms vs cp -r $cp_ms ms" \
+     "= $(ratio "$shell_ms" "$cp_ms")x (no goal; median of ${#cp_times[@]})$note"
+echo "  a plain CopyFileA loop under the same Wine: $copyfile_ms ms = $(ratio "$copyfile_ms" "$cp_ms")x of cp -r;" \
+     "the shell's copy = $(ratio "$shell_ms" "$copyfile_ms")x of it"
+
+# --- Image button redraws, and what 10,000 hover and press cycles leave ----
+qmbench button "${QM_BENCH_REDRAWS:-2000}"
+qmbench resources "${QM_BENCH_CYCLES:-10000}"
+
+# --- The shipped executable ------------------------------------------------
+size=$(stat -c %s "$shipped")
+imports=$(LC_ALL=C i686-w64-mingw32-objdump -p "$shipped" | sed -n 's/.*DLL Name: //p' | paste -sd ' ')
+echo "Quenmark.exe (i686, static): $size bytes vs 1 MiB = $(ratio "$size" 1048576)x (goal <= 1.00x);" \
+     "imports only: $imports"
+echo "$exe_check"
