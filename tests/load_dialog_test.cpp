@@ -6,7 +6,7 @@
 
 using namespace app;
 
-TEST(LoadDialogClass, IsRegisteredAsDescribed)
+TEST(LoadDialogClass, HasTheFieldsOfALoadingDialogClass)
 {
     ASSERT_NE(0, registerLoadDialogClass());
     WNDCLASSEXA wc = {};
