@@ -5,13 +5,8 @@
 # screenshot of the window to run/screenshot.png, and closes the program.
 # Installs what is missing first (Debian 12, as root).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-bash scripts/setup.sh
-
-build=${QM_BUILD_DIR:-$root/build}
-source scripts/wine-env.sh
-qm_wine_init "$build"
+source "$(dirname "$0")/wine-env.sh"
+qm_prepare
 
 # The shipped program is the 32-bit build; where this kernel cannot run
 # 32-bit code, the same sources are built for x64 to run here.

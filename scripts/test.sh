@@ -4,13 +4,8 @@
 #   QM_BUILD_DIR  build folder (default: build)
 #   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-bash scripts/setup.sh
-
-build=${QM_BUILD_DIR:-$root/build}
-source scripts/wine-env.sh
-qm_wine_init "$build"
+source "$(dirname "$0")/wine-env.sh"
+qm_prepare
 
 # The shipped program is always the static 32-bit build; check what it
 # links whatever architecture the tests run on.

@@ -2,12 +2,22 @@
 # folder: its own prefix (never ~/.wine), a Chinese locale so the ANSI code
 # page is 936, a virtual display when asked, and a warm persistent wineserver.
 #
+#   qm_prepare               installs what is missing, enters the source
+#                            folder, sets $root and $build, runs qm_wine_init
 #   qm_wine_init BUILD_DIR   picks the architecture and exports the variables
 #   qm_xvfb_up               starts Xvfb on a free display and exports DISPLAY
 #   qm_wine_up               creates the prefix if needed and warms wineserver
 #   qm_wine_down             stops what qm_xvfb_up / qm_wine_up started
 
 qm_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+qm_prepare() {
+  root=$qm_root
+  cd "$root"
+  bash scripts/setup.sh
+  build=${QM_BUILD_DIR:-$root/build}
+  qm_wine_init "$build"
+}
 
 qm_wine_init() {
   local build=$1

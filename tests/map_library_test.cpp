@@ -6,6 +6,7 @@
 
 #include "app/process_state.h"
 #include "support/main_window_fixture.h"
+#include "support/map_listing.h"
 #include "support/win_test.h"
 #include "ui/edit_box.h"
 #include "ui/list_menu.h"
@@ -16,29 +17,6 @@ using namespace testing_support;
 using ui::Role;
 
 namespace {
-
-std::vector<std::string> listed()
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < ui::maplist::count(); ++i) names.push_back(ui::maplist::text(i));
-    return names;
-}
-
-// The sub-folders of a pattern in the file system's own order.
-std::vector<std::string> foldersOf(const std::string& pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA(pattern.c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::string name = fd.cFileName;
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
-    return names;
-}
 
 }  // namespace
 
@@ -63,9 +41,9 @@ TEST_F(MapLibraryTest, ListsEverySubFolderButNoFile)
     useLibrary(library.path());
     ui::refreshMapList();
 
-    std::vector<std::string> expected = foldersOf(library / "*");
+    std::vector<std::string> expected = foldersOf(library.path());
     ASSERT_EQ(5u, expected.size());
-    EXPECT_EQ(expected, listed()) << "enumeration order, no files, no dot entries";
+    EXPECT_EQ(expected, listedMaps()) << "enumeration order, no files, no dot entries";
     EXPECT_EQ(0, ui::maplist::selection());
     EXPECT_EQ(library.path(), ui::listedLibrary());
 }
@@ -99,9 +77,9 @@ TEST_F(MapLibraryTest, ADriveRootKeepsItsBackslash)
 {
     useLibrary("C:\\");
     ui::refreshMapList();
-    std::vector<std::string> expected = foldersOf("C:\\\\*");
+    std::vector<std::string> expected = foldersOf("C:\\");
     EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(expected, listed());
+    EXPECT_EQ(expected, listedMaps());
     EXPECT_EQ("C:\\", ui::listedLibrary());
 }
 
@@ -114,10 +92,10 @@ TEST_F(MapLibraryTest, TheListKeepsShowingTheLibraryItWasReadFrom)
     TempDir other("qmother");
     makeDir(other / "x");
     useLibrary(other.path());
-    EXPECT_EQ(std::vector<std::string>{"m1"}, listed()) << "changing the box does not re-read";
+    EXPECT_EQ(std::vector<std::string>{"m1"}, listedMaps()) << "changing the box does not re-read";
     EXPECT_EQ(library.path(), ui::listedLibrary());
     ui::refreshMapList();
-    EXPECT_EQ(std::vector<std::string>{"x"}, listed());
+    EXPECT_EQ(std::vector<std::string>{"x"}, listedMaps());
 }
 
 class ListMenuTest : public MapLibraryTest {
@@ -158,7 +136,7 @@ TEST_F(ListMenuTest, ChoosingRefreshReReadsTheLibrary)
     EXPECT_EQ(std::vector<std::string>{"刷新"}, seen.items);
     EXPECT_EQ(cursor.x - 5, seen.rect.right) << "the menu opens to the left of the cursor";
     EXPECT_EQ(cursor.y - 5, seen.rect.top);
-    EXPECT_EQ(foldersOf(library / "*"), listed());
+    EXPECT_EQ(foldersOf(library.path()), listedMaps());
     EXPECT_EQ(4, ui::maplist::count());
     EXPECT_EQ(0, ui::maplist::selection()) << "a refresh selects the first entry";
 }

@@ -12,6 +12,7 @@
 
 #include "common/child_path.h"
 #include "support/map_fixture.h"
+#include "support/map_listing.h"
 #include "support/win_test.h"
 #include "ui/map_commands.h"
 
@@ -75,27 +76,6 @@ std::string awkwardName(int i, const std::vector<std::string>& c5)
 bool makeFolder(const std::string& library, const std::string& name)
 {
     return CreateDirectoryA(text::childPath(library, name).c_str(), nullptr) != 0;
-}
-
-std::vector<std::string> foldersOf(const std::string& library)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((library + "\\*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = fd.cFileName;
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
-    return names;
-}
-
-std::vector<std::string> listed()
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < maplist::count(); ++i) names.push_back(maplist::text(i));
-    return names;
 }
 
 std::vector<std::string> sorted(std::vector<std::string> v)
@@ -217,7 +197,7 @@ TEST_F(AwkwardMapTest, TenThousandAwkwardMapsAreAllListedAndAnyCanBeLoadedAndDel
     EXPECT_EQ(std::vector<std::string>(), missing) << "every name exists as written";
     ASSERT_EQ(std::vector<std::string>(), extra);
     refreshMapList();
-    ASSERT_EQ(own, listed()) << "listed in the file system's order";
+    ASSERT_EQ(own, listedMaps()) << "listed in the file system's order";
     EXPECT_EQ(0, maplist::selection());
 
     char file = 'a';

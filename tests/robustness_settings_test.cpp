@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "support/main_window_fixture.h"
 #include "support/running_program.h"
+#include "support/map_listing.h"
 #include "support/win_test.h"
 #include "ui/edit_box.h"
 #include "ui/map_library.h"
@@ -157,29 +158,6 @@ std::string profileValue(const std::string& ini, const char* key)
     return buffer.data();
 }
 
-// The sub-folders of a library as the file system lists them.
-std::vector<std::string> foldersOf(const std::string& library)
-{
-    std::vector<std::string> names;
-    if (library.empty()) return names;
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((library + "\\*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = fd.cFileName;
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
-    return names;
-}
-
-std::vector<std::string> listed()
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < ui::maplist::count(); ++i) names.push_back(ui::maplist::text(i));
-    return names;
-}
-
 int controlId(Role role) { return ui::kControls[static_cast<int>(role)].id; }
 
 }  // namespace
@@ -220,7 +198,7 @@ TEST_F(HostileSettingsTest, AThousandFilesAreReadAsTheProfileReaderReadsThem)
         EXPECT_EQ(maps, ui::editText(Role::mapDirEdit)) << "file " << i;
         EXPECT_EQ(game, app::gameDir) << "file " << i;
         EXPECT_EQ(maps, app::mapDir) << "file " << i;
-        EXPECT_EQ(foldersOf(maps), listed()) << "file " << i;
+        EXPECT_EQ(foldersOf(maps), listedMaps()) << "file " << i;
         EXPECT_EQ(game, profileValue(ini, kGameKey)) << "file " << i << ": written back as read";
         EXPECT_EQ(maps, profileValue(ini, kMapKey)) << "file " << i << ": written back as read";
         if (maps == library.path()) ++showingLibrary;
