@@ -62,9 +62,10 @@ TEST_F(MainWindowFixture, IsBorderlessCentredAndShown)
     EXPECT_TRUE(IsWindowVisible(window));
 
     const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
-    for (LONG_PTR bit : std::initializer_list<LONG_PTR>{WS_CAPTION, WS_BORDER, WS_DLGFRAME, WS_THICKFRAME, WS_SYSMENU,
-                         WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CHILD, WS_POPUP})
-        EXPECT_EQ(0, style & bit) << std::hex << bit;
+    const DWORD styleBits = static_cast<DWORD>(style);
+    for (DWORD bit : std::initializer_list<DWORD>{WS_CAPTION, WS_BORDER, WS_DLGFRAME, WS_THICKFRAME, WS_SYSMENU,
+                                                  WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CHILD, WS_POPUP})
+        EXPECT_EQ(0u, styleBits & bit) << std::hex << bit;
     EXPECT_NE(0, style & WS_CLIPSIBLINGS);
     EXPECT_EQ(0, GetWindowLongPtrA(window, GWL_EXSTYLE));
     EXPECT_EQ(nullptr, GetWindow(window, GW_OWNER));

@@ -18,19 +18,18 @@ namespace {
 
 using namespace testsupport;
 
+BOOL CALLBACK collectToolTipWindow(HWND hwnd, LPARAM list)
+{
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof(name));
+    if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
 std::vector<HWND> toolTipWindowsOfThisThread()
 {
     std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM list) {
-            char name[64] = {};
-            GetClassNameA(hwnd, name, sizeof(name));
-            if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), collectToolTipWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
