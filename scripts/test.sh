@@ -8,10 +8,10 @@ source "$(dirname "$0")/wine-env.sh"
 qm_prepare
 
 # The shipped program is always the static 32-bit build; check what it
-# links whatever architecture the tests run on.
-cmake -S . -B "$build/i686" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686.cmake \
-      -DQM_TESTS=$([[ $QM_ARCH == i686 ]] && echo ON || echo OFF) >/dev/null
-cmake --build "$build/i686" --target Quenmark
+# links whatever architecture the tests run on. The 32-bit tests are built
+# too, so code that only compiles for x64 cannot slip in.
+cmake -S . -B "$build/i686" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686.cmake -DQM_TESTS=ON >/dev/null
+cmake --build "$build/i686"
 bash tools/check-exe.sh "$build/i686/Quenmark.exe"
 
 testbuild=$build/$QM_ARCH
