@@ -37,6 +37,10 @@ TEST(ExeDir, DriveRootBecomesTheCurrentDirectoryRoot)
 
 TEST(StartUp, PreparesTheProcessInOrder)
 {
+    // Started from elsewhere, as a shortcut with its own working folder does.
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    SetCurrentDirectoryA(temp);
     app::prepareProcess();
     char cwd[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, cwd);
