@@ -4,15 +4,24 @@
 
 namespace text {
 
-bool hasPathSeparator(const std::string& s)
+namespace {
+
+// Where the last "\" or "/" of its own stands, or npos. Trail bytes are
+// stepped over with their lead byte.
+std::size_t lastPathSeparator(const std::string& s)
 {
+    std::size_t last = std::string::npos;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c == '\\' || c == '/') return true;
+        if (c == '\\' || c == '/') last = i;
         if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < s.size()) ++i;
     }
-    return false;
+    return last;
 }
+
+}  // namespace
+
+bool hasPathSeparator(const std::string& s) { return lastPathSeparator(s) != std::string::npos; }
 
 std::string withoutLeadingSpaces(const std::string& s)
 {
@@ -20,15 +29,11 @@ std::string withoutLeadingSpaces(const std::string& s)
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
+// A separator is a single byte, so it ends the text exactly when it is the
+// last byte.
 bool endsWithPathSeparator(const std::string& s)
 {
-    bool last = false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        last = c == '\\' || c == '/';
-        if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < s.size()) ++i;
-    }
-    return last;
+    return !s.empty() && lastPathSeparator(s) == s.size() - 1;
 }
 
 }  // namespace text
