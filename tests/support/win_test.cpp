@@ -56,11 +56,12 @@ namespace {
 
 struct FindState {
     DWORD pid;
-    std::vector<HWND>* skip;
+    const char* className;
+    const std::vector<HWND>* skip;
     HWND found;
 };
 
-BOOL CALLBACK findDialog(HWND hwnd, LPARAM lParam)
+BOOL CALLBACK findVisibleOfClass(HWND hwnd, LPARAM lParam)
 {
     auto* state = reinterpret_cast<FindState*>(lParam);
     DWORD pid = 0;
@@ -68,11 +69,20 @@ BOOL CALLBACK findDialog(HWND hwnd, LPARAM lParam)
     if (pid != state->pid || !IsWindowVisible(hwnd)) return TRUE;
     char cls[16] = {};
     GetClassNameA(hwnd, cls, sizeof(cls));
-    if (lstrcmpA(cls, "#32770") != 0) return TRUE;
+    if (lstrcmpA(cls, state->className) != 0) return TRUE;
     for (HWND s : *state->skip)
         if (s == hwnd) return TRUE;
     state->found = hwnd;
     return FALSE;
+}
+
+// A visible top-level window of this process and class that is not in
+// `skip`, or null.
+HWND findOwnWindow(const char* className, const std::vector<HWND>& skip = {})
+{
+    FindState state{GetCurrentProcessId(), className, &skip, nullptr};
+    EnumWindows(findVisibleOfClass, reinterpret_cast<LPARAM>(&state));
+    return state.found;
 }
 
 }  // namespace
@@ -109,18 +119,17 @@ void DialogWatcher::watch()
     const DWORD start = GetTickCount();
     std::size_t next = 0;
     while (next < answers_.size() && !stop_ && GetTickCount() - start < timeoutMs_) {
-        FindState state{GetCurrentProcessId(), &answered, nullptr};
-        EnumWindows(findDialog, reinterpret_cast<LPARAM>(&state));
-        if (!state.found) {
+        const HWND dialog = findOwnWindow("#32770", answered);
+        if (!dialog) {
             Sleep(10);
             continue;
         }
         // Give the dialog a moment to finish laying out its controls.
         Sleep(50);
-        seen_.push_back(describeDialog(state.found));
-        answered.push_back(state.found);
-        if (beforeAnswer_) beforeAnswer_(state.found);
-        PostMessageA(state.found, WM_COMMAND, MAKEWPARAM(answers_[next], BN_CLICKED), 0);
+        seen_.push_back(describeDialog(dialog));
+        answered.push_back(dialog);
+        if (beforeAnswer_) beforeAnswer_(dialog);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answers_[next], BN_CLICKED), 0);
         ++next;
     }
 }
@@ -204,40 +213,19 @@ std::string testProgramFolder()
 
 namespace testing_support {
 
-namespace {
-struct MenuFind {
-    DWORD pid;
-    HWND found;
-};
-BOOL CALLBACK findMenu(HWND hwnd, LPARAM lParam)
-{
-    auto* state = reinterpret_cast<MenuFind*>(lParam);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    char cls[16] = {};
-    GetClassNameA(hwnd, cls, sizeof(cls));
-    if (pid == state->pid && IsWindowVisible(hwnd) && lstrcmpA(cls, "#32768") == 0) {
-        state->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-}  // namespace
-
 MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs)
     : target_(keyTarget), keys_(std::move(keys)), timeoutMs_(timeoutMs), thread_([this] {
           const DWORD start = GetTickCount();
           while (GetTickCount() - start < timeoutMs_) {
-              MenuFind state{GetCurrentProcessId(), nullptr};
-              EnumWindows(findMenu, reinterpret_cast<LPARAM>(&state));
-              if (!state.found) {
+              const HWND menuWindow = findOwnWindow("#32768");
+              if (!menuWindow) {
                   Sleep(10);
                   continue;
               }
               Sleep(50);
               seen_.shown = true;
-              GetWindowRect(state.found, &seen_.rect);
-              HMENU menu = reinterpret_cast<HMENU>(SendMessageA(state.found, MN_GETHMENU, 0, 0));
+              GetWindowRect(menuWindow, &seen_.rect);
+              HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
               for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
                   char text[128] = {};
                   GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
