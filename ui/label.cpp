@@ -12,8 +12,7 @@ LRESULT onPaint(HWND hwnd)
     HDC hdc = paint.get();
     RECT rc;
     GetClientRect(hwnd, &rc);
-    win::ScopedBrush black(CreateSolidBrush(RGB(0, 0, 0)));
-    FillRect(hdc, &rc, black.get());
+    FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
     char text[256] = {};
     int length = GetWindowTextA(hwnd, text, sizeof(text));
