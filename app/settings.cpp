@@ -20,7 +20,6 @@ std::string readFolderSetting(const char* key)
     std::vector<char> buffer(kValueBufferSize, '\0');
     GetPrivateProfileStringA(kSettingsSection, key, nullptr, buffer.data(), kValueBufferSize,
                              settingsPath().c_str());
-    buffer.back() = '\0';
     return std::string(buffer.data());
 }
 
