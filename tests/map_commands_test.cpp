@@ -103,13 +103,7 @@ TEST_F(LoadMapTest, NothingToActOnIsReportedAndNothingIsCopied)
         {"entry with a separator", true, "m1\\sub"},
     };
     for (const Row& row : rows) {
-        app::mapDir = row.listLibrary ? library.path() : std::string();
-        refreshMapList();
-        maplist::clear();
-        if (row.entry) {
-            maplist::add(row.entry);
-            maplist::select(0);
-        }
+        showOnly(row.listLibrary, row.entry);
         DialogWatcher watcher({IDOK});
         loadSelectedMap();
         const auto& seen = watcher.join();
@@ -234,13 +228,7 @@ TEST_F(DeleteMapTest, NothingToActOnIsReportedNothingIsRemovedAndTheListIsReRead
         {"entry with a slash", true, "m1/sub"},
     };
     for (const Row& row : rows) {
-        app::mapDir = row.listLibrary ? library.path() : std::string();
-        refreshMapList();
-        maplist::clear();
-        if (row.entry) {
-            maplist::add(row.entry);
-            maplist::select(0);
-        }
+        showOnly(row.listLibrary, row.entry);
         DialogWatcher watcher({IDOK});
         deleteSelectedMap();
         const auto& seen = watcher.join();
@@ -325,13 +313,7 @@ TEST_F(OpenMapFolderTest, TheFolderOpenedIsTheSelectedMapInTheListedLibrary)
         {"entry with a separator", true, "m1\\x", ""},
     };
     for (const Row& row : rows) {
-        app::mapDir = row.listLibrary ? library.path() : std::string();
-        refreshMapList();
-        maplist::clear();
-        if (row.entry) {
-            maplist::add(row.entry);
-            maplist::select(0);
-        }
+        showOnly(row.listLibrary, row.entry);
         EXPECT_EQ(row.expected, selectedMapPath()) << row.what;
     }
 }

@@ -46,6 +46,20 @@ protected:
         return false;
     }
 
+    // Leaves the list holding just `entry` (selected), or nothing when
+    // `entry` is null, as read from the library or, with `fromLibrary`
+    // false, from no library at all.
+    void showOnly(bool fromLibrary, const char* entry)
+    {
+        app::mapDir = fromLibrary ? library.path() : std::string();
+        ui::refreshMapList();
+        ui::maplist::clear();
+        if (entry) {
+            ui::maplist::add(entry);
+            ui::maplist::select(0);
+        }
+    }
+
     testing_support::TempDir library{"qmlib"};
     testing_support::TempDir game{"qmgame"};
 };
