@@ -4,10 +4,7 @@
 
 namespace text {
 
-namespace {
-
-// Where the last "\" or "/" of its own stands, or npos. Trail bytes are
-// stepped over with their lead byte.
+// Trail bytes are stepped over with their lead byte.
 std::size_t lastPathSeparator(const std::string& s)
 {
     std::size_t last = std::string::npos;
@@ -19,7 +16,19 @@ std::size_t lastPathSeparator(const std::string& s)
     return last;
 }
 
-}  // namespace
+std::string foldCase(const std::string& s)
+{
+    std::string folded = s;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const BYTE c = static_cast<BYTE>(folded[i]);
+        if (IsDBCSLeadByte(c) && i + 1 < folded.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') folded[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
 
 bool hasPathSeparator(const std::string& s) { return lastPathSeparator(s) != std::string::npos; }
 

@@ -17,4 +17,11 @@ std::string withoutLeadingSpaces(const std::string& s);
 // the trail byte of a double-byte character).
 bool endsWithPathSeparator(const std::string& s);
 
+// Where the last "\" or "/" of its own stands, or npos.
+std::size_t lastPathSeparator(const std::string& s);
+
+// The text with its ASCII letters in lower case and every double-byte
+// character unchanged: the file system's view of which names are the same.
+std::string foldCase(const std::string& s);
+
 }  // namespace text

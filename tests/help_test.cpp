@@ -85,11 +85,11 @@ private:
 
 }  // namespace
 
-TEST(HelpText, ThreeLinesOfTheRightBytes)
+TEST(HelpText, FourLinesOfTheRightBytes)
 {
     const std::string& text = helpText();
     const std::vector<std::string> lines = splitLines(text);
-    ASSERT_EQ(3u, lines.size());
+    ASSERT_EQ(4u, lines.size());
     EXPECT_EQ("1、点击加号设置目录，流星目录就不用说了吧，地图目录看示例，一看就懂。", lines[0]);
     EXPECT_EQ(69u, lines[0].size());
     EXPECT_EQ("2、点击载入地图会把事先准备好的地图文件移动到流星目录下，并不是制造地图。", lines[1]);
@@ -99,13 +99,15 @@ TEST(HelpText, ThreeLinesOfTheRightBytes)
     ASSERT_EQ(0u, lines[2].find(start));
     const std::string recommendation = lines[2].substr(start.size());
     EXPECT_EQ("(推荐：地图站www.example.com)", recommendation);
-    EXPECT_EQ(text.size(), 69u + 2 + 73 + 2 + 29 + recommendation.size());
+    EXPECT_EQ("4、右键点击地图列表，可以卸载已载入的地图，或还原流星目录的全部原文件。", lines[3]);
+    EXPECT_EQ(text.size(), 69u + 2 + 73 + 2 + 29 + recommendation.size() + 2 + lines[3].size());
     EXPECT_EQ(std::string::npos, text.find('\0'));
     EXPECT_NE("\xEF\xBB\xBF", text.substr(0, 3));
     EXPECT_EQ('1', text[0]);
     EXPECT_NE('\n', text.back());
     EXPECT_EQ('\r', text[69]);
     EXPECT_EQ('\r', text[69 + 2 + 73]);
+    EXPECT_EQ('\r', text[69 + 2 + 73 + 2 + lines[2].size()]);
     EXPECT_EQ("\xA1\xA2", text.substr(1, 2)) << "the full-width GBK 、";
 }
 

@@ -133,7 +133,9 @@ TEST_F(ListMenuTest, ChoosingRefreshReReadsTheLibrary)
     POINT cursor;
     MenuWatcher::Seen seen = rightClick({VK_DOWN, VK_RETURN}, &cursor);
     ASSERT_TRUE(seen.shown);
-    EXPECT_EQ(std::vector<std::string>{"刷新"}, seen.items);
+    ASSERT_FALSE(seen.items.empty());
+    EXPECT_EQ("刷新", seen.items[0]) << "the record's items come below it";
+    EXPECT_EQ(0u, seen.states[0] & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR));
     EXPECT_EQ(cursor.x - 5, seen.rect.right) << "the menu opens to the left of the cursor";
     EXPECT_EQ(cursor.y - 5, seen.rect.top);
     EXPECT_EQ(foldersOf(library.path()), listedMaps());

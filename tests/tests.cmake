@@ -30,3 +30,11 @@ foreach(script startup mouse_keyboard buttons commands)
                    $<TARGET_FILE:Quenmark> $<TARGET_FILE:qmprobe> ${CMAKE_BINARY_DIR}/e2e-shots)
   set_tests_properties(E2E.${script} PROPERTIES TIMEOUT 180 RESOURCE_LOCK desktop)
 endforeach()
+
+# A process of its own for the install record's crash tests: killed at each
+# step of an operation.
+add_executable(record_child ${CMAKE_SOURCE_DIR}/tests/children/record_child.cpp)
+target_link_libraries(record_child PRIVATE quenmark_core)
+add_dependencies(quenmark_tests record_child)
+target_compile_definitions(quenmark_tests PRIVATE
+  QM_RECORD_CHILD="$<TARGET_FILE_NAME:record_child>")

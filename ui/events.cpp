@@ -4,6 +4,7 @@
 #include "ui/help.h"
 #include "ui/list_menu.h"
 #include "ui/map_commands.h"
+#include "ui/record_commands.h"
 #include "ui/window_created.h"
 
 namespace ui {
@@ -16,6 +17,8 @@ MainWindowEvents programEvents()
     e.mapDirTextChanged = app::saveMapDirSetting;
     e.listRightButtonPressed = showListMenu;
     e.refreshSelected = onRefreshSelected;
+    e.uninstallSelected = uninstallSelectedMap;
+    e.restoreAllSelected = restoreAllOriginals;
     e.loadClicked = loadSelectedMap;
     e.deleteClicked = deleteSelectedMap;
     e.listDoubleClicked = openSelectedMapFolder;

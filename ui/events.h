@@ -16,6 +16,8 @@ struct MainWindowEvents {
     void (*mapDirTextChanged)();
     void (*listRightButtonPressed)(POINT clientPos, UINT keys);
     void (*refreshSelected)();
+    void (*uninstallSelected)();
+    void (*restoreAllSelected)();
     void (*loadClicked)();
     void (*deleteClicked)();
     void (*listDoubleClicked)();

@@ -17,7 +17,8 @@ const std::string& helpText()
     static const std::string text =
         "1、点击加号设置目录，流星目录就不用说了吧，地图目录看示例，一看就懂。\r\n"
         "2、点击载入地图会把事先准备好的地图文件移动到流星目录下，并不是制造地图。\r\n"
-        "3、地图文件请自行从网上下载。(推荐：地图站www.example.com)";
+        "3、地图文件请自行从网上下载。(推荐：地图站www.example.com)\r\n"
+        "4、右键点击地图列表，可以卸载已载入的地图，或还原流星目录的全部原文件。";
     return text;
 }
 

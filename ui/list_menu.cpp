@@ -3,6 +3,8 @@
 #include "common/scoped_win.h"
 #include "ui/main_window.h"
 #include "ui/map_library.h"
+#include "ui/record_commands.h"
+#include "ui/window_layout.h"
 
 namespace ui {
 
@@ -27,12 +29,24 @@ HMENU buildPopup()
     return popup;
 }
 
+// Below "刷新": the install record of the current game folder.
+void appendRecordItems(HMENU popup)
+{
+    const RecordMenuState state = recordMenuState();
+    const auto enabledIf = [](bool on) { return on ? MF_ENABLED : MF_GRAYED; };
+    AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(popup, MF_STRING | enabledIf(state.selectedLoaded), kUninstallCommand, "卸载此地图");
+    AppendMenuA(popup, MF_STRING | enabledIf(state.anyLoaded), kRestoreAllCommand, "还原全部原文件");
+    AppendMenuA(popup, MF_STRING | MF_GRAYED, kLoadedMapsLine, state.loadedLine.c_str());
+}
+
 }  // namespace
 
 void showListMenu(POINT, UINT)
 {
     HWND owner = mainWindow();
     win::ScopedMenu popup(buildPopup());
+    appendRecordItems(popup.get());
     POINT cursor;
     GetCursorPos(&cursor);
     SetForegroundWindow(owner);

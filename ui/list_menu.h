@@ -1,4 +1,5 @@
-// The map list's context menu: one item, "刷新", which re-reads the library.
+// The map list's context menu: "刷新", which re-reads the library, then the
+// install record's items (see record_commands.h).
 #pragma once
 
 #include <windows.h>

@@ -170,7 +170,13 @@ LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     const int code = HIWORD(wParam);
     MainWindowEvents& e = events();
     if (!lParam) {
-        if (id == kRefreshCommand && code == 0) raise(e.refreshSelected);
+        if (code != 0) return 0;
+        switch (id) {
+        case kRefreshCommand:    raise(e.refreshSelected); break;
+        case kUninstallCommand:  raise(e.uninstallSelected); break;
+        case kRestoreAllCommand: raise(e.restoreAllSelected); break;
+        default: break;
+        }
         return 0;
     }
     Role role;

@@ -9,8 +9,10 @@
 #include "ui/edit_box.h"
 #include "ui/folder_tree.h"
 #include "ui/map_library.h"
+#include "record/install_store.h"
 #include "ui/map_list.h"
 #include "ui/message.h"
+#include "ui/record_commands.h"
 #include "ui/shell_ops.h"
 
 namespace ui {
@@ -65,7 +67,21 @@ void loadSelectedMap()
         showMessage("请先设置流星目录！", MB_OK);
         return;
     }
-    if (copyWithShellProgress(app::gameDir + "\\", {map + "\\*"})) showMessage("已载入地图！", MB_OK);
+    // Loading a map again takes its earlier load out first, so it becomes
+    // the newest; what that cannot put back stays recorded under the
+    // earlier load.
+    const std::string name = selectedMapName();
+    record::takeOutMap(app::gameDir, name);
+    record::PendingLoad pending;
+    record::LoadRefusal refusal;
+    if (!record::beginLoad(app::gameDir, map, name, &pending, &refusal)) {
+        showMessage(refusalText(refusal), MB_ICONWARNING);
+        return;
+    }
+    const bool copied = copyWithShellProgress(app::gameDir + "\\", {map + "\\*"});
+    // Also after a cancelled or failed copy: what it wrote can be taken out.
+    record::finishLoad(pending);
+    if (copied) showMessage("已载入地图！", MB_OK);
 }
 
 void deleteSelectedMap()

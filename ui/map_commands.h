@@ -11,7 +11,9 @@
 
 namespace ui {
 
-// Copies the selected map's contents into the game folder and confirms it.
+// Saves the game files that the selected map will replace in the game
+// folder's install record, copies the map's contents into the game folder
+// and confirms it.
 void loadSelectedMap();
 // Asks, deletes the selected map folder, confirms, and re-reads the list.
 void deleteSelectedMap();

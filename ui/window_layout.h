@@ -41,7 +41,11 @@ constexpr int kWindowWidth = 311;
 constexpr int kWindowHeight = 274;
 constexpr char kWindowTitle[] = "Quenmark";
 
-// Command identifier of the list menu's one item.
+// Command identifiers of the list menu's items: "刷新" from the hidden
+// menu, then the install-record items added when the menu pops up.
 constexpr int kRefreshCommand = 40001;
+constexpr int kUninstallCommand = 40002;
+constexpr int kRestoreAllCommand = 40003;
+constexpr int kLoadedMapsLine = 40004;  // always disabled: it only informs
 
 }  // namespace ui

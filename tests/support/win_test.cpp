@@ -230,6 +230,7 @@ MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeout
                   char text[128] = {};
                   GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
                   seen_.items.push_back(text);
+                  seen_.states.push_back(GetMenuState(menu, i, MF_BYPOSITION));
               }
               for (WPARAM key : keys_) {
                   PostMessageA(target_, WM_KEYDOWN, key, 1);

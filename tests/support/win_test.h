@@ -134,6 +134,7 @@ public:
         bool shown = false;
         RECT rect = {};
         std::vector<std::string> items;
+        std::vector<UINT> states;  // GetMenuState of each item
     };
     const Seen& join();
 

@@ -1,0 +1,213 @@
+#include "record/load_record.h"
+
+#include <cstdlib>
+
+#include "common/scoped_win.h"
+
+namespace record {
+
+namespace {
+
+constexpr char kHeader[] = "Quenmark 载入记录 1";
+constexpr char kMapKey[] = "地图=";
+constexpr char kStageKey[] = "状态=";
+
+const char* stageName(Stage stage)
+{
+    switch (stage) {
+    case Stage::Saving:  return "保存中";
+    case Stage::Copying: return "复制中";
+    case Stage::Loaded:  return "已载入";
+    }
+    return "";
+}
+
+std::string statusName(const Entry& entry)
+{
+    switch (entry.status) {
+    case EntryStatus::Pending:   return "待定";
+    case EntryStatus::Written:   return "已写入";
+    case EntryStatus::Restoring: return "还原中";
+    case EntryStatus::Handing: {
+        char id[16];
+        wsprintfA(id, "移交%04u", entry.handTo);
+        return id;
+    }
+    }
+    return "";
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Splits on tabs into exactly `count` fields, the last one taking the rest.
+bool splitFields(const std::string& line, std::size_t count, std::vector<std::string>* fields)
+{
+    fields->clear();
+    std::size_t start = 0;
+    while (fields->size() + 1 < count) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string::npos) return false;
+        fields->push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields->push_back(line.substr(start));
+    return true;
+}
+
+bool parseNumber(const std::string& s, std::uint64_t* value)
+{
+    if (s.empty() || s.size() > 20) return false;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    *value = v;
+    return true;
+}
+
+bool parseStatus(const std::string& s, Entry* entry)
+{
+    const char handing[] = "移交";
+    if (s == "待定") entry->status = EntryStatus::Pending;
+    else if (s == "已写入") entry->status = EntryStatus::Written;
+    else if (s == "还原中") entry->status = EntryStatus::Restoring;
+    else if (startsWith(s, handing)) {
+        std::uint64_t id;
+        if (!parseNumber(s.substr(sizeof(handing) - 1), &id) || id == 0 || id > 0xFFFFFFFFu) return false;
+        entry->status = EntryStatus::Handing;
+        entry->handTo = static_cast<unsigned>(id);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool parseEntry(const std::string& line, Entry* entry)
+{
+    std::vector<std::string> f;
+    if (!splitFields(line, 6, &f)) return false;
+    if (f[0] == "文件") {
+        entry->folder = false;
+        if (f[1] == "替换") entry->existedBefore = true;
+        else if (f[1] == "新增") entry->existedBefore = false;
+        else return false;
+    } else if (f[0] == "目录") {
+        entry->folder = true;
+        if (f[1] == "原有") entry->existedBefore = true;
+        else if (f[1] == "新建") entry->existedBefore = false;
+        else return false;
+    } else {
+        return false;
+    }
+    entry->path = f[5];
+    return !entry->path.empty() && parseStatus(f[2], entry) && parseNumber(f[3], &entry->size) &&
+           parseNumber(f[4], &entry->time);
+}
+
+}  // namespace
+
+std::string formatRecord(const LoadRecord& record)
+{
+    std::string text;
+    text.reserve(64 + record.entries.size() * 64);
+    text += kHeader;
+    text += "\r\n";
+    text += kMapKey + record.map + "\r\n";
+    text += kStageKey;
+    text += stageName(record.stage);
+    text += "\r\n";
+    for (const Entry& e : record.entries) {
+        text += e.folder ? "目录\t" : "文件\t";
+        text += e.folder ? (e.existedBefore ? "原有\t" : "新建\t") : (e.existedBefore ? "替换\t" : "新增\t");
+        text += statusName(e);
+        text += '\t';
+        text += std::to_string(e.size);
+        text += '\t';
+        text += std::to_string(e.time);
+        text += '\t';
+        text += e.path;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool parseRecord(const std::string& text, LoadRecord* record)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    if (lines.size() < 3 || lines[0] != kHeader || !startsWith(lines[1], kMapKey) ||
+        !startsWith(lines[2], kStageKey))
+        return false;
+    record->map = lines[1].substr(sizeof(kMapKey) - 1);
+    const std::string stage = lines[2].substr(sizeof(kStageKey) - 1);
+    if (stage == stageName(Stage::Saving)) record->stage = Stage::Saving;
+    else if (stage == stageName(Stage::Copying)) record->stage = Stage::Copying;
+    else if (stage == stageName(Stage::Loaded)) record->stage = Stage::Loaded;
+    else return false;
+    record->entries.clear();
+    record->entries.reserve(lines.size() - 3);
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        Entry entry;
+        if (!parseEntry(lines[i], &entry)) return false;
+        record->entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+DWORD writeFileAtomically(const std::string& path, const std::string& bytes)
+{
+    const std::string fresh = path + ".新";
+    {
+        win::ScopedHandle file(CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid()) return GetLastError();
+        DWORD written = 0;
+        if (!bytes.empty() &&
+            (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+             written != bytes.size())) {
+            const DWORD error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+            file.reset();
+            DeleteFileA(fresh.c_str());
+            return error;
+        }
+        if (!FlushFileBuffers(file.get())) {
+            const DWORD error = GetLastError();
+            file.reset();
+            DeleteFileA(fresh.c_str());
+            return error;
+        }
+    }
+    if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileA(fresh.c_str());
+        return error;
+    }
+    return 0;
+}
+
+bool readWholeFile(const std::string& path, std::string* bytes)
+{
+    win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 256 * 1024 * 1024) return false;
+    bytes->resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes->empty() && (!ReadFile(file.get(), &(*bytes)[0], static_cast<DWORD>(bytes->size()), &read, nullptr) ||
+                            read != bytes->size()))
+        return false;
+    return true;
+}
+
+}  // namespace record

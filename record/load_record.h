@@ -1,0 +1,65 @@
+// One load's record: which game files and folders a load of a map touched,
+// what stood there before, and what the load wrote. The record is a GBK
+// text file, "记录.txt" in the load's own folder of the store:
+//
+//   Quenmark 载入记录 1
+//   地图=<map name>
+//   状态=保存中 | 复制中 | 已载入
+//   文件<TAB>替换|新增<TAB><status><TAB><size><TAB><time><TAB><path>
+//   目录<TAB>原有|新建<TAB><status><TAB>0<TAB>0<TAB><path>
+//
+// Paths are relative to the game folder. <size> and <time> (a FILETIME as
+// a decimal number) are what the load wrote. <status> is 待定 (the copy has
+// not been looked at yet), 已写入 (in place), 还原中 (being put back) or
+// 移交NNNN (being handed to the newer load NNNN). Tabs cannot occur in a
+// Windows file name, so every field is unambiguous.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace record {
+
+// The three moments of a load: saving the originals, copying the map, done.
+enum class Stage { Saving, Copying, Loaded };
+
+enum class EntryStatus { Pending, Written, Restoring, Handing };
+
+struct Entry {
+    bool folder = false;
+    // A file that stood there before has its bytes saved in the load's
+    // folder ("替换"); a folder that stood there before ("原有") is never
+    // removed by this load.
+    bool existedBefore = false;
+    EntryStatus status = EntryStatus::Pending;
+    unsigned handTo = 0;     // the newer load, for EntryStatus::Handing
+    std::uint64_t size = 0;  // what the load wrote
+    std::uint64_t time = 0;
+    std::string path;        // relative to the game folder
+};
+
+struct LoadRecord {
+    unsigned id = 0;
+    std::string map;
+    Stage stage = Stage::Saving;
+    std::vector<Entry> entries;
+};
+
+// The text of a record, and back. parseRecord is false for a text that is
+// not a record (the record is then left alone, never acted on).
+std::string formatRecord(const LoadRecord& record);
+bool parseRecord(const std::string& text, LoadRecord* record);
+
+// Replaces `path` with `bytes` so that a crash leaves either the old or the
+// new file: the bytes go to a sibling file that is flushed and then moved
+// over `path` (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+// Returns 0 or the Windows error code.
+DWORD writeFileAtomically(const std::string& path, const std::string& bytes);
+
+// The whole file, or false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string* bytes);
+
+}  // namespace record

@@ -1,0 +1,26 @@
+// Listing what a load of a map will write: every file and folder inside the
+// map folder, as paths relative to it, parents before their contents.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace record {
+
+struct MapItem {
+    bool folder = false;
+    std::string path;  // relative to the map folder
+};
+
+struct MapWalk {
+    std::vector<MapItem> items;
+    // The first link or other reparse point met (relative path), empty when
+    // there is none. Links are not entered: what the shell would copy
+    // through one could not be taken back.
+    std::string link;
+    bool readable = true;  // false when the map folder itself cannot be listed
+};
+
+MapWalk walkMap(const std::string& mapFolder);
+
+}  // namespace record

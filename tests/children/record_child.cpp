@@ -1,0 +1,75 @@
+// A process that runs one install-record operation and can be killed at any
+// step of it, for the crash tests:
+//
+//   record_child <op> <game> <map folder> <map name> <trace file> [<step> <index>]
+//
+// op is "load" (the program's load, with a file-by-file copy standing in
+// for the shell's so that it can be killed half-way), "out" (take the map
+// out) or "all" (take everything out). Every step reached is appended to
+// the trace file as "<step> <index>"; reaching the given step ends the
+// process at once with exit code 99, as a kill would.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "record/file_stamp.h"
+#include "record/install_store.h"
+#include "record/map_walk.h"
+
+namespace {
+
+const char* g_trace = nullptr;
+const char* g_killStep = nullptr;
+unsigned g_killIndex = 0;
+
+void onStep(const char* step, unsigned index)
+{
+    if (FILE* f = std::fopen(g_trace, "ab")) {
+        std::fprintf(f, "%s %u\n", step, index);
+        std::fclose(f);
+    }
+    if (g_killStep && !std::strcmp(step, g_killStep) && index == g_killIndex)
+        TerminateProcess(GetCurrentProcess(), 99);
+}
+
+void copyMap(const std::string& map, const std::string& game)
+{
+    unsigned count = 0;
+    for (const record::MapItem& item : record::walkMap(map).items) {
+        const std::string target = record::joinPath(game, item.path);
+        if (item.folder) CreateDirectoryA(target.c_str(), nullptr);
+        else CopyFileA(record::joinPath(map, item.path).c_str(), target.c_str(), FALSE);
+        onStep("copied", count++);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6 && argc != 8) return 2;
+    const std::string op = argv[1], game = argv[2], map = argv[3], name = argv[4];
+    g_trace = argv[5];
+    if (argc == 8) {
+        g_killStep = argv[6];
+        g_killIndex = static_cast<unsigned>(std::strtoul(argv[7], nullptr, 10));
+    }
+    record::setStepHook(onStep);
+    if (op == "load") {
+        record::takeOutMap(game, name);
+        record::PendingLoad pending;
+        record::LoadRefusal refusal;
+        if (!record::beginLoad(game, map, name, &pending, &refusal)) return 3;
+        copyMap(map, game);
+        record::finishLoad(pending);
+    } else if (op == "out") {
+        record::takeOutMap(game, name);
+    } else if (op == "all") {
+        record::takeOutAll(game);
+    } else {
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,289 @@
+// The install record as the player meets it: the load command saving
+// originals, the list menu's items and their states through the real
+// pop-up, and the two commands with their real message boxes.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "record/install_store.h"
+#include "support/file_tree.h"
+#include "support/map_fixture.h"
+#include "ui/map_commands.h"
+#include "ui/record_commands.h"
+#include "ui/window_layout.h"
+
+using namespace testing_support;
+using namespace ui;
+
+namespace {
+
+constexpr char kInfo[] = "信息：";
+constexpr int kYesToAll = 12807;
+
+std::vector<record::LoadedMap> mapsNamed(std::initializer_list<const char*> list)
+{
+    std::vector<record::LoadedMap> maps;
+    unsigned id = 1;
+    for (const char* name : list) maps.push_back({id++, name});
+    return maps;
+}
+
+}  // namespace
+
+class RecordCommandsTest : public MapFixture {
+protected:
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        writeFile(game / "a.txt", "original a");
+        // Each map's files say whose they are.
+        for (const char* map : {"m1", "m2", "淺"}) makeDir(library / map);
+        writeTreeFile(library / "m1", "a.txt", "m1: a.txt");
+        writeTreeFile(library / "m1", "sub\\new.txt", "m1: sub\\new.txt");
+        writeTreeFile(library / "m2", "b.txt", "m2: b.txt");
+        writeTreeFile(library / "淺", "a.txt", "淺: a.txt");
+    }
+
+    // The program's load of a listed map; the replace question (if any) is
+    // answered with Yes to all and the success box with OK.
+    void load(const std::string& name, bool replaces = true)
+    {
+        ASSERT_TRUE(listAndSelect(name));
+        DialogWatcher watcher(replaces ? std::vector<int>{kYesToAll, IDOK} : std::vector<int>{IDOK});
+        loadSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ("已载入地图！", seen.back().text);
+    }
+
+    // Opens the list menu with a real right press and presses `keys` in it.
+    MenuWatcher::Seen popUp(std::vector<WPARAM> keys)
+    {
+        SetForegroundWindow(window);
+        HWND list = ctl(Role::mapList);
+        POINT p = {10, 5};
+        ClientToScreen(list, &p);
+        SetCursorPos(p.x, p.y);
+        MenuWatcher watcher(window, std::move(keys));
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 5));
+        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 5));
+        MenuWatcher::Seen seen = watcher.join();
+        pumpFor(50);
+        return seen;
+    }
+
+    static bool grayed(const MenuWatcher::Seen& seen, std::size_t item)
+    {
+        return (seen.states.at(item) & (MF_GRAYED | MF_DISABLED)) != 0;
+    }
+};
+
+TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord)
+{
+    struct Row {
+        const char* selected;
+        bool uninstall, restore;
+        const char* line;
+    };
+    // Before any load, after loading m1, with m2 selected, and for a game
+    // folder that has no record.
+    MenuWatcher::Seen seen = popUp({VK_ESCAPE});
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ((std::vector<std::string>{"刷新", "", "卸载此地图", "还原全部原文件", "已载入：无"}), seen.items);
+    EXPECT_TRUE(seen.states[1] & MF_SEPARATOR);
+    EXPECT_FALSE(grayed(seen, 0));
+    EXPECT_TRUE(grayed(seen, 2));
+    EXPECT_TRUE(grayed(seen, 3));
+    EXPECT_TRUE(grayed(seen, 4)) << "the last line only informs";
+
+    load("m1");
+    EXPECT_EQ("original a", readFile(game / "Quenmark备份\\0001\\原文件\\a.txt"));
+    EXPECT_FALSE(exists(game / "Quenmark备份\\0001\\原文件\\sub")) << "added files are only recorded";
+    load("淺");
+
+    TempDir otherGame("qmgame2");
+    const Row rows[] = {
+        {"m1", true, true, "已载入：m1、淺"},
+        {"淺", true, true, "已载入：m1、淺"},
+        {"m2", false, true, "已载入：m1、淺"},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(listAndSelect(row.selected));
+        seen = popUp({VK_ESCAPE});
+        ASSERT_EQ(5u, seen.items.size()) << row.selected;
+        EXPECT_EQ(!row.uninstall, grayed(seen, 2)) << row.selected;
+        EXPECT_EQ(!row.restore, grayed(seen, 3)) << row.selected;
+        EXPECT_EQ(row.line, seen.items[4]) << row.selected;
+        EXPECT_EQ(row.selected, selectedMapName()) << "the menu leaves the selection";
+    }
+    app::gameDir = otherGame.path();
+    ASSERT_TRUE(listAndSelect("m1"));
+    seen = popUp({VK_ESCAPE});
+    EXPECT_TRUE(grayed(seen, 2)) << "another game folder, another record";
+    EXPECT_TRUE(grayed(seen, 3));
+    EXPECT_EQ("已载入：无", seen.items[4]);
+}
+
+TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
+{
+    load("m1");
+    ASSERT_TRUE(listAndSelect("m1"));
+
+    DialogWatcher no({IDNO});
+    popUp({VK_DOWN, VK_DOWN, VK_RETURN});  // the separator is skipped
+    const auto& asked = no.join();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(kInfo, asked[0].caption);
+    EXPECT_EQ("是否从流星目录卸载地图m1？\r\n它替换过的原文件将放回原处。", asked[0].text);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), asked[0].buttons);
+    EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "No changes nothing";
+
+    DialogWatcher yes({IDYES, IDOK});
+    popUp({VK_DOWN, VK_DOWN, VK_RETURN});
+    const auto& seen = yes.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("地图m1已卸载！", seen[1].text);
+    EXPECT_EQ(kInfo, seen[1].caption);
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+    EXPECT_FALSE(exists(game / "sub")) << "a folder only the load made goes with its last file";
+    EXPECT_FALSE(exists(game / "Quenmark备份"));
+}
+
+TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
+{
+    for (int i = 0; i < 12; ++i) writeFile(library / ("m2\\f" + std::to_string(i) + ".txt"), "map");
+    load("m1");
+    load("m2", false);
+    for (int i = 0; i < 12; ++i) writeFile(game / ("f" + std::to_string(i) + ".txt"), "changed by the game");
+
+    DialogWatcher watcher({IDYES, IDOK});
+    popUp({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    const auto& seen = watcher.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("是否卸载全部已载入的地图，还原流星目录的全部原文件？", seen[0].text);
+    const std::string& report = seen[1].text;
+    EXPECT_EQ(0u, report.find("以下文件未能还原，原文件仍保存在备份中。处理后再次选择此命令即可重试：\r\n")) << report;
+    EXPECT_NE(std::string::npos, report.find("（载入后已被改动）")) << report;
+    EXPECT_NE(std::string::npos, report.find("……另有2个文件")) << report;
+    EXPECT_EQ("original a", readFile(game / "a.txt")) << "the rest is put back";
+    EXPECT_FALSE(exists(game / "b.txt"));
+    EXPECT_EQ("changed by the game", readFile(game / "f0.txt"));
+
+    for (int i = 0; i < 12; ++i) DeleteFileA((game / ("f" + std::to_string(i) + ".txt")).c_str());
+    DialogWatcher again({IDYES, IDOK});
+    popUp({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    const auto& second = again.join();
+    ASSERT_EQ(2u, second.size());
+    EXPECT_EQ("已还原全部原文件！", second[1].text);
+    EXPECT_FALSE(exists(game / "Quenmark备份"));
+}
+
+TEST_F(RecordCommandsTest, LoadingAMapAgainMakesItTheNewest)
+{
+    load("m1");
+    load("淺");
+    load("m1");
+    const auto maps = record::loadedMaps(game.path());
+    ASSERT_EQ(2u, maps.size());
+    EXPECT_EQ("淺", maps[0].name);
+    EXPECT_EQ("m1", maps[1].name);
+    EXPECT_EQ("m1: a.txt", readFile(game / "a.txt"));
+    EXPECT_TRUE(record::takeOutMap(game.path(), "m1").empty());
+    EXPECT_EQ("淺: a.txt", readFile(game / "a.txt")) << "m1's earlier version does not come back";
+    EXPECT_TRUE(record::takeOutMap(game.path(), "淺").empty());
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+}
+
+TEST_F(RecordCommandsTest, ALoadThatCannotSaveSaysWhyAndCopiesNothing)
+{
+    ASSERT_TRUE(listAndSelect("m1"));
+    HANDLE held = CreateFileA((game / "a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    DialogWatcher watcher({IDOK});
+    loadSelectedMap();
+    const auto& seen = watcher.join();
+    CloseHandle(held);
+    ASSERT_EQ(1u, seen.size()) << "no replace question: the copy never started";
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ(0u, seen[0].text.find("无法保存将被替换的原文件，地图未载入，流星目录没有改动。\r\n文件：a.txt\r\n原因："))
+        << seen[0].text;
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+    EXPECT_FALSE(exists(game / "sub"));
+    EXPECT_FALSE(exists(game / "Quenmark备份"));
+}
+
+TEST_F(RecordCommandsTest, DeletingAnInstalledMapLeavesTheRecordAndItCanStillBeUninstalled)
+{
+    load("m1");
+    ASSERT_TRUE(listAndSelect("m1"));
+    const auto storeBefore = snapshotTree(game / "Quenmark备份");
+    DialogWatcher deleting({IDYES, IDOK});
+    deleteSelectedMap();
+    deleting.join();
+    EXPECT_FALSE(exists(library / "m1"));
+    EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "the game folder is not touched";
+    EXPECT_EQ(storeBefore, snapshotTree(game / "Quenmark备份"));
+
+    // The list still names it while the library folder is gone.
+    showOnly(true, "m1");
+    DialogWatcher uninstalling({IDYES, IDOK});
+    uninstallSelectedMap();
+    EXPECT_EQ("地图m1已卸载！", uninstalling.join().at(1).text);
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+}
+
+TEST_F(RecordCommandsTest, ACancelledCopyIsRecordedAndNotConfirmed)
+{
+    writeFile(game / "b.txt", "original b");
+    writeFile(library / "m1\\b.txt", "m1: b.txt");
+    ASSERT_TRUE(listAndSelect("m1"));
+    // The first replace question is answered Yes, the second Cancel.
+    DialogWatcher watcher({IDYES, IDCANCEL});
+    loadSelectedMap();
+    const auto& seen = watcher.finish();
+    ASSERT_EQ(2u, seen.size()) << "two replace questions and no success box";
+    const bool aFirst = readFile(game / "a.txt") == "m1: a.txt";
+    EXPECT_NE(aFirst, readFile(game / "b.txt") == "m1: b.txt") << "one file was replaced before the Cancel";
+    EXPECT_EQ(std::vector<std::string>{"m1"}, [&] {
+        std::vector<std::string> names;
+        for (const auto& m : record::loadedMaps(game.path())) names.push_back(m.name);
+        return names;
+    }()) << "what the copy wrote is recorded";
+    EXPECT_TRUE(record::takeOutMap(game.path(), "m1").empty());
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+    EXPECT_EQ("original b", readFile(game / "b.txt"));
+    EXPECT_FALSE(exists(game / "sub"));
+    EXPECT_FALSE(exists(game / "Quenmark备份"));
+}
+
+TEST(RecordTexts, TheLoadedLineNamesMapsInLoadOrder)
+{
+    struct Row {
+        std::vector<record::LoadedMap> maps;
+        const char* line;
+    };
+    const Row rows[] = {
+        {{}, "已载入：无"},
+        {mapsNamed({"冰雪"}), "已载入：冰雪"},
+        {mapsNamed({"a", "b", "淺"}), "已载入：a、b、淺"},
+        {mapsNamed({"a", "b", "c", "d", "e"}), "已载入：a、b、c、d、e"},
+        {mapsNamed({"a", "b", "c", "d", "e", "f", "g"}), "已载入：a、b、c、d、e等7个"},
+        {mapsNamed({"a", "b", "A"}), "已载入：b、A"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.line, loadedLine(row.maps));
+}
+
+TEST(RecordTexts, TheReportListsTenFilesThenHowManyMore)
+{
+    std::vector<record::Leftover> leftovers;
+    for (int i = 0; i < 13; ++i) leftovers.push_back({"f" + std::to_string(i), i == 1 ? DWORD(ERROR_SHARING_VIOLATION) : 0u});
+    const std::string report = leftoverReport(leftovers);
+    EXPECT_NE(std::string::npos, report.find("\r\nf0（载入后已被改动）\r\n"));
+    EXPECT_NE(std::string::npos, report.find("\r\nf9（"));
+    EXPECT_EQ(std::string::npos, report.find("f10"));
+    EXPECT_EQ(report.size() - std::string("……另有3个文件").size(), report.find("……另有3个文件"));
+    EXPECT_EQ(std::string::npos, report.find("f1（载入后已被改动）")) << "a locked file says the system's reason";
+
+    leftovers.resize(1);
+    EXPECT_EQ("以下文件未能还原，原文件仍保存在备份中。处理后再次选择此命令即可重试：\r\nf0（载入后已被改动）",
+              leftoverReport(leftovers));
+}

@@ -1,0 +1,109 @@
+#include "support/record_world.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "record/install_store.h"
+#include "support/file_tree.h"
+
+namespace testing_support {
+
+namespace {
+
+void populate(const std::string& root, const std::map<std::string, std::string>& items, unsigned firstMinute)
+{
+    unsigned minute = firstMinute;
+    for (const auto& item : items) {
+        const std::string path = root + "\\" + item.first;
+        if (item.second == kFolderMark) {
+            makeDir(path);  // the folders above come first in path order
+        } else {
+            writeTreeFile(root, item.first, item.second);
+            setWriteTime(path, minute++);
+        }
+    }
+}
+
+// Adds the folders above every item, as a copy makes them.
+std::map<std::string, std::string> withFolders(std::map<std::string, std::string> items)
+{
+    std::map<std::string, std::string> all = items;
+    for (const auto& item : items)
+        for (const std::string& folder : foldersAbove(item.first)) all[folder] = kFolderMark;
+    return all;
+}
+
+}  // namespace
+
+RecordWorld::RecordWorld()
+{
+    originals_ = withFolders({
+        {"game.exe", "the game itself"},
+        {"data\\a.txt", "original a"},
+        {"data\\b.txt", "original b, longer"},
+        {"maps\\1.map", "original map one"},
+        {"readme.txt", "read me"},
+        {"saves", kFolderMark},
+    });
+    populate(game(), originals_, 1000);
+
+    // Bytes that differ in size between maps, so no two versions of a file
+    // share a stamp by chance.
+    const auto bytes = [](std::size_t map, const std::string& path) {
+        return std::string(map + 1, '#') + "map " + std::to_string(map) + ": " + path;
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> contents = {
+        {"甲", {"data\\a.txt", "data\\new0.txt", "maps\\1.map", "extra\\x.txt", "extra\\deep\\y.txt"}},
+        {"乙", {"data\\a.txt", "data\\b.txt", "extra\\x.txt", "extra\\z.txt"}},
+        {"淺", {"data\\a.txt", "maps\\1.map", "maps\\2.map", "淺\\c.txt", "empty\\"}},
+        {"丁", {"extra\\deep\\y.txt", "readme.txt", "data\\b.txt", "extra\\deep\\more\\"}},
+    };
+    for (std::size_t m = 0; m < contents.size(); ++m) {
+        WorldMap map;
+        map.name = contents[m].first;
+        std::map<std::string, std::string> items;
+        for (const std::string& path : contents[m].second) {
+            if (path.back() == '\\') items[path.substr(0, path.size() - 1)] = kFolderMark;
+            else items[path] = bytes(m, path);
+        }
+        map.items = withFolders(items);
+        makeDir(library_ / map.name);
+        populate(library_ / map.name, map.items, static_cast<unsigned>(m + 1) * 100);
+        maps_.push_back(std::move(map));
+    }
+}
+
+std::map<std::string, std::string> RecordWorld::expected(const std::vector<std::size_t>& loaded) const
+{
+    std::map<std::string, std::string> tree = originals_;
+    for (std::size_t m : loaded)
+        for (const auto& item : maps_[m].items) tree[item.first] = item.second;
+    return tree;
+}
+
+std::map<std::string, std::string> RecordWorld::actual() const { return snapshotTree(game(), record::kStoreName); }
+
+bool RecordWorld::load(std::size_t map) const
+{
+    record::takeOutMap(game(), maps_[map].name);
+    record::PendingLoad pending;
+    record::LoadRefusal refusal;
+    if (!record::beginLoad(game(), mapFolder(map), maps_[map].name, &pending, &refusal)) return false;
+    quietShellCopy(mapFolder(map) + "\\*", game() + "\\");
+    record::finishLoad(pending);
+    return true;
+}
+
+bool quietShellCopy(const std::string& from, const std::string& to)
+{
+    const std::string source = from + std::string(2, '\0');
+    const std::string target = to + std::string(2, '\0');
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_COPY;
+    op.pFrom = source.c_str();
+    op.pTo = target.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT;
+    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+}  // namespace testing_support

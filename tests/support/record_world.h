@@ -1,0 +1,49 @@
+// A small game folder and four maps whose files and folders overlap, with a
+// plain model of what the game folder must hold after any sequence of
+// loads and take-outs.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/win_test.h"
+
+namespace testing_support {
+
+struct WorldMap {
+    std::string name;
+    std::map<std::string, std::string> items;  // relative path -> bytes or kFolderMark
+};
+
+class RecordWorld {
+public:
+    RecordWorld();
+
+    const std::string& game() const { return game_.path(); }
+    const std::string& library() const { return library_.path(); }
+    std::string mapFolder(std::size_t map) const { return library_ / maps_[map].name; }
+    const std::vector<WorldMap>& maps() const { return maps_; }
+    const std::map<std::string, std::string>& originals() const { return originals_; }
+
+    // The game folder as it must be with these maps loaded, oldest first.
+    std::map<std::string, std::string> expected(const std::vector<std::size_t>& loaded) const;
+    // The game folder as it is, without the store.
+    std::map<std::string, std::string> actual() const;
+
+    // Loads a map as the program does (an earlier load of it taken out
+    // first), copying with the shell's copy without its questions. False
+    // when the load was refused.
+    bool load(std::size_t map) const;
+
+private:
+    TempDir game_{"qmrgame"};
+    TempDir library_{"qmrlib"};
+    std::vector<WorldMap> maps_;
+    std::map<std::string, std::string> originals_;
+};
+
+// The shell's copy of `from` (a pattern) into `to`, answering nothing.
+bool quietShellCopy(const std::string& from, const std::string& to);
+
+}  // namespace testing_support

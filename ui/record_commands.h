@@ -1,0 +1,41 @@
+// The install-record commands of the list menu, and what the menu shows of
+// the record. They act on the install record of the current game folder
+// (app::gameDir), so a changed game folder switches to that folder's record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "record/install_store.h"
+
+namespace ui {
+
+// "卸载此地图": asks, takes the selected map's loads out of the game folder
+// and reports what could not be put back.
+void uninstallSelectedMap();
+// "还原全部原文件": asks, takes every load out and reports likewise.
+void restoreAllOriginals();
+
+// What the list menu needs to know, read from the current game folder.
+struct RecordMenuState {
+    bool selectedLoaded = false;  // "卸载此地图" applies
+    bool anyLoaded = false;       // "还原全部原文件" applies
+    std::string loadedLine;       // "已载入：..." 
+};
+RecordMenuState recordMenuState();
+
+// "已载入：" and the names in load order (a name loaded again counts at its
+// newest load), joined by "、"; past kLoadedLineNames names the rest is
+// summed up as "等N个" with N the number of maps. "已载入：无" for none.
+constexpr std::size_t kLoadedLineNames = 5;
+std::string loadedLine(const std::vector<record::LoadedMap>& maps);
+
+// The report of a take-out with leftovers: at most kReportedFiles files
+// with why each stayed, then how many more.
+constexpr std::size_t kReportedFiles = 10;
+std::string leftoverReport(const std::vector<record::Leftover>& leftovers);
+
+// Why a load was refused, for its message box.
+std::string refusalText(const record::LoadRefusal& refusal);
+
+}  // namespace ui
