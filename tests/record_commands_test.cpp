@@ -129,7 +129,7 @@ TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
     ASSERT_TRUE(listAndSelect("m1"));
 
     DialogWatcher no({IDNO});
-    popUp({VK_DOWN, VK_DOWN, VK_RETURN});  // the separator is skipped
+    popUp(MenuWatcher::choose(2));
     const auto& asked = no.join();
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ(kInfo, asked[0].caption);
@@ -138,7 +138,7 @@ TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
     EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "No changes nothing";
 
     DialogWatcher yes({IDYES, IDOK});
-    popUp({VK_DOWN, VK_DOWN, VK_RETURN});
+    popUp(MenuWatcher::choose(2));
     const auto& seen = yes.join();
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ("地图m1已卸载！", seen[1].text);
@@ -156,7 +156,7 @@ TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
     for (int i = 0; i < 12; ++i) writeFile(game / ("f" + std::to_string(i) + ".txt"), "changed by the game");
 
     DialogWatcher watcher({IDYES, IDOK});
-    popUp({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    popUp(MenuWatcher::choose(3));
     const auto& seen = watcher.join();
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ("是否卸载全部已载入的地图，还原流星目录的全部原文件？", seen[0].text);
@@ -170,7 +170,7 @@ TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
 
     for (int i = 0; i < 12; ++i) DeleteFileA((game / ("f" + std::to_string(i) + ".txt")).c_str());
     DialogWatcher again({IDYES, IDOK});
-    popUp({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    popUp(MenuWatcher::choose(3));
     const auto& second = again.join();
     ASSERT_EQ(2u, second.size());
     EXPECT_EQ("已还原全部原文件！", second[1].text);

@@ -232,10 +232,28 @@ MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeout
                   seen_.items.push_back(text);
                   seen_.states.push_back(GetMenuState(menu, i, MF_BYPOSITION));
               }
-              for (WPARAM key : keys_) {
+              const auto press = [this](WPARAM key) {
                   PostMessageA(target_, WM_KEYDOWN, key, 1);
                   PostMessageA(target_, WM_KEYUP, key, 0xC0000001);
-                  Sleep(30);
+              };
+              for (WPARAM key : keys_) {
+                  if (key < kChoose) {
+                      press(key);
+                      Sleep(30);
+                      continue;
+                  }
+                  const int wanted = static_cast<int>(key - kChoose);
+                  const auto highlighted = [menu] {
+                      for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
+                          if (GetMenuState(menu, i, MF_BYPOSITION) & MF_HILITE) return i;
+                      return -1;
+                  };
+                  for (int tries = 0; tries < 20 && highlighted() != wanted; ++tries) {
+                      const int before = highlighted();
+                      press(VK_DOWN);
+                      for (int wait = 0; wait < 50 && highlighted() == before; ++wait) Sleep(10);
+                  }
+                  press(VK_RETURN);
               }
               return;
           }

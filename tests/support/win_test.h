@@ -126,6 +126,10 @@ namespace testing_support {
 class MenuWatcher {
 public:
     MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs = 5000);
+    // Chooses the item at `position`: presses Down until that item is the
+    // highlighted one, then Enter. Slow machines lose no key this way.
+    static constexpr WPARAM kChoose = 0x10000;
+    static std::vector<WPARAM> choose(int position) { return {kChoose + static_cast<WPARAM>(position)}; }
     ~MenuWatcher();
     MenuWatcher(const MenuWatcher&) = delete;
     MenuWatcher& operator=(const MenuWatcher&) = delete;
