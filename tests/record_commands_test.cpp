@@ -7,6 +7,7 @@
 #include "record/install_store.h"
 #include "support/file_tree.h"
 #include "support/map_fixture.h"
+#include "ui/folder_settings.h"
 #include "ui/map_commands.h"
 #include "ui/record_commands.h"
 #include "ui/window_layout.h"
@@ -18,6 +19,25 @@ namespace {
 
 constexpr char kInfo[] = "信息：";
 constexpr int kYesToAll = 12807;
+
+BOOL CALLBACK findDialog(HWND hwnd, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    if (process != GetCurrentProcessId() || lstrcmpA(cls, "#32770")) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+// Any dialog of this process, shown or hidden.
+bool anyOwnDialog()
+{
+    bool found = false;
+    EnumWindows(findDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 std::vector<record::LoadedMap> mapsNamed(std::initializer_list<const char*> list)
 {
@@ -58,7 +78,12 @@ protected:
     // Opens the list menu with a real right press and presses `keys` in it.
     MenuWatcher::Seen popUp(std::vector<WPARAM> keys)
     {
+        // An answered box lingers hidden for a while; until it is gone the
+        // pop-up can lose its activation and close at once.
+        pumpUntil([] { return !anyOwnDialog(); }, 5000);
+        // The activation arrives as messages: let them in before the press.
         SetForegroundWindow(window);
+        pumpFor(20);
         HWND list = ctl(Role::mapList);
         POINT p = {10, 5};
         ClientToScreen(list, &p);
@@ -115,7 +140,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
         EXPECT_EQ(row.line, seen.items[4]) << row.selected;
         EXPECT_EQ(row.selected, selectedMapName()) << "the menu leaves the selection";
     }
-    app::gameDir = otherGame.path();
+    ui::gameDir = otherGame.path();
     ASSERT_TRUE(listAndSelect("m1"));
     seen = popUp({VK_ESCAPE});
     EXPECT_TRUE(grayed(seen, 2)) << "another game folder, another record";
@@ -129,8 +154,9 @@ TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
     ASSERT_TRUE(listAndSelect("m1"));
 
     DialogWatcher no({IDNO});
-    popUp(MenuWatcher::choose(2));
+    const MenuWatcher::Seen menu = popUp(MenuWatcher::choose(2));
     const auto& asked = no.join();
+    ASSERT_TRUE(menu.shown);
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ(kInfo, asked[0].caption);
     EXPECT_EQ("是否从流星目录卸载地图m1？\r\n它替换过的原文件将放回原处。", asked[0].text);
