@@ -15,15 +15,8 @@ using TerminateFn = void (*)(UINT exitCode);
 // later call replaces an earlier one).
 void installExitCleanup(CleanupFn cleanup);
 
-// False once the ending has begun: from then on no event handler of the
-// program may run.
-bool handlersEnabled();
-
-// Stops event delivery. Called as soon as the main window starts being torn
-// down, so events raised by dying controls are dropped.
-void stopHandlers();
-
-// The ending sequence. The process ends with ExitProcess(0) unless a test
+// The ending sequence: stops the window's event handlers
+// (ui::stopHandlers), runs the clean-up, releases OLE and ends the process. The process ends with ExitProcess(0) unless a test
 // passes its own `terminate`. The clean-up runs at most once per process however often
 // this is entered.
 void endProgram(TerminateFn terminate = nullptr);

@@ -1,6 +1,7 @@
 #include "app/load_dialog.h"
 
 #include <gdiplus.h>
+#include "common/window_class.h"
 
 namespace app {
 
@@ -38,24 +39,14 @@ LRESULT onLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-WNDCLASSEXA loadDialogClass()
-{
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = loadDialogProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kLoadDialogClass;
-    return wc;
-}
+namespace {
+const win::ClassSpec kLoadDialogSpec = {kLoadDialogClass, loadDialogProc, CS_HREDRAW | CS_VREDRAW,
+                                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+}  // namespace
 
-ATOM registerLoadDialogClass()
-{
-    WNDCLASSEXA wc = loadDialogClass();
-    return RegisterClassExA(&wc);
-}
+WNDCLASSEXA loadDialogClass() { return win::classInfo(kLoadDialogSpec); }
+
+ATOM registerLoadDialogClass() { return win::registerClass(kLoadDialogSpec); }
 
 LRESULT CALLBACK loadDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

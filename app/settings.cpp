@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/process_state.h"
-#include "ui/edit_box.h"
 
 namespace app {
 
@@ -28,36 +27,16 @@ void writeFolderSetting(const char* key, const std::string& value)
     WritePrivateProfileStringA(kSettingsSection, key, value.c_str(), settingsPath().c_str());
 }
 
-// Both keys are read before either is written back: the system rewrites the
-// whole file on a write, and in a damaged file (a key holding a NUL, a
-// section twice) the rewritten file can mean something else for the other
-// key.
-void restoreFolders()
-{
-    const std::string gameSetting = readFolderSetting(kGameDirKey);
-    const std::string mapSetting = readFolderSetting(kMapDirKey);
-    ui::setEditText(ui::Role::gameDirEdit, gameSetting);
-    ui::setEditText(ui::Role::mapDirEdit, mapSetting);
-    const std::string game = ui::editText(ui::Role::gameDirEdit);
-    if (!game.empty()) gameDir = game;
-    const std::string maps = ui::editText(ui::Role::mapDirEdit);
-    if (!maps.empty()) mapDir = maps;
-}
+namespace {
 
-// A folder typed into a box takes effect at once, so a map is never
-// installed into a folder the window no longer shows.
-void saveGameDirSetting()
-{
-    const std::string text = ui::editText(ui::Role::gameDirEdit);
-    writeFolderSetting(kGameDirKey, text);
-    gameDir = text;
-}
+const char* keyOf(ui::Folder folder) { return folder == ui::Folder::game ? kGameDirKey : kMapDirKey; }
 
-void saveMapDirSetting()
-{
-    const std::string text = ui::editText(ui::Role::mapDirEdit);
-    writeFolderSetting(kMapDirKey, text);
-    mapDir = text;
-}
+std::string readStoredFolder(ui::Folder folder) { return readFolderSetting(keyOf(folder)); }
+
+void writeStoredFolder(ui::Folder folder, const std::string& text) { writeFolderSetting(keyOf(folder), text); }
+
+}  // namespace
+
+ui::FolderStore settingsFileStore() { return {readStoredFolder, writeStoredFolder}; }
 
 }  // namespace app

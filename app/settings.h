@@ -1,9 +1,11 @@
-// The settings file "DTconfig.ini" beside the executable: the game folder
-// and the map library folder, restored at start and written through on
-// every change of their edit boxes.
+// The settings file "DTconfig.ini" beside the executable: where the window's
+// game folder and map library folder are kept between runs. Start-up hands
+// the window this file as its folder store.
 #pragma once
 
 #include <string>
+
+#include "ui/folder_settings.h"
 
 namespace app {
 
@@ -19,14 +21,7 @@ constexpr char kSettingsSection[] = "目录";
 constexpr char kGameDirKey[] = "目录";
 constexpr char kMapDirKey[] = "地图";
 
-// First step of the main window's creation: fills both edit boxes (which
-// writes both keys back at once) and the two folders.
-void restoreFolders();
-
-// Text-changed handlers of gameDirEdit and mapDirEdit: write the box's whole
-// text under its key, and make it the folder in use at once (an empty box
-// means no folder).
-void saveGameDirSetting();
-void saveMapDirSetting();
+// The window's folder store over this file (ui::useFolderStore).
+ui::FolderStore settingsFileStore();
 
 }  // namespace app

@@ -10,9 +10,12 @@
 #include "app/exe_dir.h"
 #include "app/load_dialog.h"
 #include "app/process_state.h"
+#include "app/settings.h"
 #include "skin/image_decode.h"
-#include "skin/png_control.h"
+#include "ui/button_skins.h"
+#include "ui/folder_settings.h"
 #include "ui/main_window.h"
+#include "ui/map_commands.h"
 #include "ui/message_filter.h"
 
 namespace app {
@@ -31,18 +34,17 @@ void prepareFrameDimensionTime()
     if (FAILED(CLSIDFromString(wide.data(), &frameDimensionTime))) frameDimensionTime = GUID{};
 }
 
+// The exit button ends the process from inside its click handler.
+void endProgramNow() { endProgram(); }
+
 void exitCleanup()
 {
-    gameDir.clear();
-    gameDir.shrink_to_fit();
-    mapDir.clear();
-    mapDir.shrink_to_fit();
+    ui::gameDir.clear();
+    ui::gameDir.shrink_to_fit();
+    ui::mapDir.clear();
+    ui::mapDir.shrink_to_fit();
     frameDimensionTime = GUID{};
-    if (buttonSkin) {
-        buttonSkin->destroy();
-        delete buttonSkin;
-        buttonSkin = nullptr;
-    }
+    ui::destroyButtonSkin();
 }
 
 void prepareProcess()
@@ -51,8 +53,10 @@ void prepareProcess()
     exeDir = executableFolder();
     SetCurrentDirectoryA(currentDirectoryFor(exeDir).c_str());
 
-    buttonSkin = new skin::PngControl();
+    ui::createButtonSkin();
     installExitCleanup(exitCleanup);
+    ui::useFolderStore(settingsFileStore());
+    ui::installEnding(endProgramNow);
 
     Gdiplus::GdiplusStartupInput input;
     input.GdiplusVersion = 1;

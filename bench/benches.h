@@ -10,7 +10,7 @@ namespace bench {
 // median of `runs` each. Prints the figure line.
 int mapListBench(const std::string& library, int runs);
 
-// Deletes the tree `path` with ui::deleteFolderTree (`useProgram`) or the
+// Deletes the tree `path` with files::deleteFolderTree (`useProgram`) or the
 // plain recursive loop; prints the milliseconds taken.
 int deleteBench(const std::string& path, bool useProgram);
 

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
+#include "common/folder_tree.h"
 #include "common/scoped_win.h"
 #include "stopwatch.h"
-#include "ui/folder_tree.h"
 
 namespace bench {
 
@@ -39,7 +39,7 @@ int deleteBench(const std::string& path, bool useProgram)
 {
     const Stopwatch clock;
     if (useProgram)
-        ui::deleteFolderTree(path);
+        files::deleteFolderTree(path);
     else
         rawDelete(path);
     const double ms = clock.elapsedMs();

@@ -1,4 +1,5 @@
 #include "live_window.h"
+#include "ui/folder_settings.h"
 
 #include <string>
 
@@ -45,8 +46,8 @@ HWND openLiveWindow()
     g_scratch = std::string(temp) + "qmbench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(g_scratch.c_str(), nullptr);
     app::exeDir = g_scratch;
-    app::gameDir.clear();
-    app::mapDir.clear();
+    ui::gameDir.clear();
+    ui::mapDir.clear();
 
     const HWND window = ui::createMapManagerWindow();
     if (!window) return nullptr;

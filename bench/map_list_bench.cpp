@@ -1,6 +1,7 @@
 // refreshMapList over a large library against the bare enumeration that it
 // is built on.
 #include "benches.h"
+#include "ui/folder_settings.h"
 
 #include <cstdio>
 #include <vector>
@@ -39,7 +40,7 @@ int mapListBench(const std::string& library, int runs)
         std::fprintf(stderr, "qmbench: the main window did not open\n");
         return 1;
     }
-    app::mapDir = library;
+    ui::mapDir = library;
     const int folders = enumerateFolders(library);
     ui::refreshMapList();  // warm-up of both: the folder's entries in the cache
     std::vector<double> raw, refresh;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "common/ansi_text.h"
-#include "common/scoped_win.h"
+#include "common/folder_listing.h"
 #include "record/file_stamp.h"
 #include "record/load_record.h"
 #include "record/map_walk.h"
@@ -74,26 +74,17 @@ void clearReadOnly(const std::string& path)
 // never entered.
 void removeStoreTree(const std::string& folder)
 {
-    WIN32_FIND_DATAA data;
-    {
-        win::ScopedFind find(FindFirstFileA(joinPath(folder, "*").c_str(), &data));
-        if (find.valid()) {
-            do {
-                if (!std::strcmp(data.cFileName, ".") || !std::strcmp(data.cFileName, "..")) continue;
-                const std::string path = joinPath(folder, data.cFileName);
-                const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-                const bool isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-                if (isFolder && !isLink) {
-                    removeStoreTree(path);
-                } else if (isFolder) {
-                    RemoveDirectoryA(path.c_str());
-                } else {
-                    clearReadOnly(path);
-                    DeleteFileA(path.c_str());
-                }
-            } while (FindNextFileA(find.get(), &data));
+    files::forEachEntry(joinPath(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
+        const std::string path = joinPath(folder, entry.cFileName);
+        if (files::isFolder(entry) && !files::isLink(entry)) {
+            removeStoreTree(path);
+        } else if (files::isFolder(entry)) {
+            RemoveDirectoryA(path.c_str());
+        } else {
+            clearReadOnly(path);
+            DeleteFileA(path.c_str());
         }
-    }
+    });
     RemoveDirectoryA(folder.c_str());
 }
 
@@ -124,26 +115,21 @@ std::vector<LoadRecord> readRecords(const std::string& game, unsigned* lastId = 
 {
     std::vector<LoadRecord> records;
     unsigned highest = 0;
-    WIN32_FIND_DATAA data;
-    win::ScopedFind find(FindFirstFileA(joinPath(storeFolder(game), "*").c_str(), &data));
-    if (find.valid()) {
-        do {
-            unsigned id;
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !isLoadFolderName(data.cFileName, &id))
-                continue;
-            highest = std::max(highest, id);
-            std::string text;
-            LoadRecord record;
-            if (!readWholeFile(recordPath(game, id), &text)) {
-                if (GetFileAttributesA(recordPath(game, id).c_str()) == INVALID_FILE_ATTRIBUTES)
-                    RemoveDirectoryA(loadFolder(game, id).c_str());
-                continue;
-            }
-            if (!parseRecord(text, &record)) continue;
-            record.id = id;
-            records.push_back(std::move(record));
-        } while (FindNextFileA(find.get(), &data));
-    }
+    files::forEachEntry(joinPath(storeFolder(game), "*"), [&](const WIN32_FIND_DATAA& entry) {
+        unsigned id;
+        if (!files::isFolder(entry) || !isLoadFolderName(entry.cFileName, &id)) return;
+        highest = std::max(highest, id);
+        std::string text;
+        LoadRecord record;
+        if (!readWholeFile(recordPath(game, id), &text)) {
+            if (GetFileAttributesA(recordPath(game, id).c_str()) == INVALID_FILE_ATTRIBUTES)
+                RemoveDirectoryA(loadFolder(game, id).c_str());
+            return;
+        }
+        if (!parseRecord(text, &record)) return;
+        record.id = id;
+        records.push_back(std::move(record));
+    });
     std::sort(records.begin(), records.end(),
               [](const LoadRecord& a, const LoadRecord& b) { return a.id < b.id; });
     if (lastId) *lastId = highest;

@@ -6,6 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
+bash tools/check-layers.sh
 
 # The shipped program is always the static 32-bit build; check what it
 # links whatever architecture the tests run on. The 32-bit tests are built

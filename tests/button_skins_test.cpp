@@ -5,7 +5,9 @@
 #include "skin/png_control.h"
 #include "skin/properties.h"
 #include "support/main_window_fixture.h"
+#include "ui/button_skins.h"
 #include "ui/events.h"
+#include "ui/folder_settings.h"
 #include "ui/main_window.h"
 
 using namespace ui;
@@ -32,8 +34,8 @@ TEST_F(MainWindowFixture, EveryButtonIsBoundWithThreeImages)
     for (Role role : {Role::gameDirEdit, Role::mapDirEdit, Role::mapList})
         EXPECT_EQ(nullptr, GetPropA(ctl(role), "PngControl_Type"));
     EXPECT_NE(nullptr, GetPropA(window, "PngControl_WndProc")) << "the window itself is subclassed";
-    ASSERT_TRUE(app::buttonSkin);
-    EXPECT_EQ(ctl(Role::chooseMapDirButton), app::buttonSkin->getHandle());
+    ASSERT_TRUE(ui::buttonSkin());
+    EXPECT_EQ(ctl(Role::chooseMapDirButton), ui::buttonSkin()->getHandle());
 }
 
 TEST_F(MainWindowFixture, CommandsStillArriveThroughTheSubclassedWindow)

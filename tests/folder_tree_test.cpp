@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "common/folder_tree.h"
 #include "support/unix_link.h"
 #include "support/win_test.h"
-#include "ui/folder_tree.h"
 
 using namespace testing_support;
-using ui::deleteFolderTree;
+using files::deleteFolderTree;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/file_bytes.h"
+#include "common/folder_listing.h"
 #include "common/run_program.h"
 #include "support/main_window_fixture.h"
 #include "ui/events.h"
@@ -201,16 +202,11 @@ TEST_F(ShowHelpTest, WithoutATemporaryFolderNothingIsWrittenOrStarted)
     SetEnvironmentVariableA("TEMP", tooLong.c_str());
     SendMessageA(ctl(Role::helpButton), BM_CLICK, 0, 0);
     EXPECT_FALSE(exists(run / (std::string(256, ' ') + "说明")));
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((run / "*").c_str(), &fd);
     int entries = 0;
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (lstrcmpiA(fd.cFileName, "DTconfig.ini") != 0) ++entries;
-        } while (FindNextFileA(find, &fd));
-        FindClose(find);
-    }
-    EXPECT_EQ(2, entries) << "only . and .. (and the settings file) in the current folder";
+    files::forEachEntry(run / "*", [&](const WIN32_FIND_DATAA& entry) {
+        if (lstrcmpiA(entry.cFileName, "DTconfig.ini") != 0) ++entries;
+    });
+    EXPECT_EQ(0, entries) << "nothing but the settings file in the current folder";
     EXPECT_EQ(before, notepadWindows());
 }
 

@@ -7,7 +7,9 @@
 #include "skin/png_control.h"
 #include "support/main_window_fixture.h"
 #include "support/win_test.h"
+#include "ui/button_skins.h"
 #include "ui/events.h"
+#include "ui/folder_settings.h"
 #include "ui/main_window.h"
 #include "ui/message_filter.h"
 #include "ui/tab_order.h"
@@ -109,8 +111,7 @@ TEST_F(MainWindowFixture, IsBorderlessCentredAndShown)
 TEST_F(MainWindowFixture, ControlsMatchTheDefinition)
 {
     // The controls as the definition creates them, before any skin binding.
-    delete app::buttonSkin;
-    app::buttonSkin = nullptr;
+    ui::destroyButtonSkin();
     ASSERT_TRUE(create());
     EXPECT_NE(0, GetWindowLongPtrA(window, GWL_STYLE) & WS_CLIPCHILDREN);
     struct Expect { Role role; const char* cls; LONG_PTR style; LONG_PTR exStyle; const char* text; };
@@ -372,6 +373,6 @@ TEST_F(MainWindowFixture, CloseDestroysTheWindowAndEndsTheLoop)
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(0u, msg.wParam);
-    EXPECT_FALSE(app::handlersEnabled()) << "no handler runs once the ending began";
+    EXPECT_FALSE(ui::handlersEnabled()) << "no handler runs once the ending began";
     EXPECT_EQ(0, changes);
 }

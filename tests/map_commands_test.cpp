@@ -11,6 +11,7 @@
 #include "support/unix_link.h"
 #include "ui/edit_box.h"
 #include "ui/events.h"
+#include "ui/folder_settings.h"
 #include "ui/map_commands.h"
 #include "ui/shell_ops.h"
 
@@ -121,7 +122,7 @@ TEST_F(LoadMapTest, AnEmptyGameFolderIsReportedAndNothingIsCopied)
     wsprintfA(probe, "qm_load_probe_%lu.txt", GetCurrentProcessId());
     makeMap("m1", {probe});
     ASSERT_TRUE(listAndSelect("m1"));
-    app::gameDir.clear();
+    ui::gameDir.clear();
     DialogWatcher watcher({IDOK});
     loadSelectedMap();
     const auto& seen = watcher.join();
@@ -139,7 +140,7 @@ TEST_F(LoadMapTest, CopiesFromTheListedLibraryEvenAfterTheFolderTextChanged)
     TempDir other("qmother");
     makeDir(other / "m1");
     writeFile(other / "m1\\unseen.txt", "x");
-    app::mapDir = other.path();
+    ui::mapDir = other.path();
     DialogWatcher watcher({IDOK});
     loadSelectedMap();
     watcher.join();
@@ -324,7 +325,7 @@ TEST_F(OpenMapFolderTest, AFileListedAsAMapIsNotRun)
     const std::string marker = library / "ran.txt";
     writeFile(library / "m1.bat", "@echo ran> \"" + marker + "\"\r\n");
     writeFile(library / "later.bat", "@echo ran> \"" + marker + "2\"\r\n");
-    app::mapDir = library.path();
+    ui::mapDir = library.path();
     refreshMapList();
     maplist::add("m1.bat");
     maplist::select(0);
@@ -394,7 +395,7 @@ TEST_F(ChooseFolderTest, ChoosingALibrarySetsTheBoxAndReReadsTheList)
         EXPECT_EQ("选择文件夹", seen[0].caption);
         EXPECT_FALSE(choice.windowEnabled);
         EXPECT_EQ(window, choice.owner.load()) << "owned by the window that was active";
-        EXPECT_EQ(chosen.path(), app::mapDir);
+        EXPECT_EQ(chosen.path(), ui::mapDir);
         EXPECT_EQ(chosen.path(), editText(Role::mapDirEdit));
         EXPECT_EQ(round, mapEvents) << "choosing the same folder again raises the event again";
         EXPECT_EQ(chosen.path(), listedLibrary());
@@ -415,7 +416,7 @@ TEST_F(ChooseFolderTest, ChoosingAGameFolderLeavesTheList)
     DialogWatcher watcher({IDOK}, [&](HWND d) { pick(d, &choice, window); });
     chooseGameDir();
     watcher.join();
-    EXPECT_EQ(chosen.path(), app::gameDir);
+    EXPECT_EQ(chosen.path(), ui::gameDir);
     EXPECT_EQ(chosen.path(), editText(Role::gameDirEdit));
     EXPECT_EQ(1, gameEvents);
     EXPECT_EQ(0, mapEvents);
@@ -433,8 +434,8 @@ TEST_F(ChooseFolderTest, CancellingAfterTypingTakesTheTypedText)
     };
     refreshMapList();
     const Row rows[] = {
-        {Role::gameDirEdit, chooseGameDir, &app::gameDir, &gameEvents},
-        {Role::mapDirEdit, chooseMapDir, &app::mapDir, &mapEvents},
+        {Role::gameDirEdit, chooseGameDir, &ui::gameDir, &gameEvents},
+        {Role::mapDirEdit, chooseMapDir, &ui::mapDir, &mapEvents},
     };
     for (const Row& row : rows) {
         *row.folder = "C:\\before";

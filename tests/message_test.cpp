@@ -5,8 +5,7 @@
 #include <atomic>
 
 #include "support/main_window_fixture.h"
-#include "ui/message.h"
-#include "ui/program_windows.h"
+#include "ui/message_box.h"
 #include "ui/program_windows_guard.h"
 
 using namespace testing_support;

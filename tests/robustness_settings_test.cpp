@@ -12,10 +12,11 @@
 #include "app/process_state.h"
 #include "app/settings.h"
 #include "support/main_window_fixture.h"
-#include "support/running_program.h"
 #include "support/map_listing.h"
+#include "support/running_program.h"
 #include "support/win_test.h"
 #include "ui/edit_box.h"
+#include "ui/folder_settings.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
 #include "ui/window_layout.h"
@@ -187,17 +188,17 @@ TEST_F(HostileSettingsTest, AThousandFilesAreReadAsTheProfileReaderReadsThem)
         writeFile(ini, content);
         const std::string game = profileValue(ini, kGameKey);
         const std::string maps = profileValue(ini, kMapKey);
-        app::gameDir.clear();
-        app::mapDir.clear();
+        ui::gameDir.clear();
+        ui::mapDir.clear();
 
-        app::restoreFolders();
+        ui::restoreFolders();
         ui::refreshMapList();
 
         ASSERT_TRUE(IsWindow(window)) << "file " << i;
         EXPECT_EQ(game, ui::editText(Role::gameDirEdit)) << "file " << i;
         EXPECT_EQ(maps, ui::editText(Role::mapDirEdit)) << "file " << i;
-        EXPECT_EQ(game, app::gameDir) << "file " << i;
-        EXPECT_EQ(maps, app::mapDir) << "file " << i;
+        EXPECT_EQ(game, ui::gameDir) << "file " << i;
+        EXPECT_EQ(maps, ui::mapDir) << "file " << i;
         EXPECT_EQ(foldersOf(maps), listedMaps()) << "file " << i;
         EXPECT_EQ(game, profileValue(ini, kGameKey)) << "file " << i << ": written back as read";
         EXPECT_EQ(maps, profileValue(ini, kMapKey)) << "file " << i << ": written back as read";

@@ -8,6 +8,7 @@
 #include "support/main_window_fixture.h"
 #include "support/win_test.h"
 #include "ui/edit_box.h"
+#include "ui/folder_settings.h"
 
 using namespace testing_support;
 using ui::Role;
@@ -41,8 +42,8 @@ TEST_F(SettingsTest, FirstStartWritesBothKeysEmpty)
     EXPECT_EQ("\xB5\xD8\xCD\xBC", std::string(app::kMapDirKey));
     EXPECT_EQ("", ui::editText(Role::gameDirEdit));
     EXPECT_EQ("", ui::editText(Role::mapDirEdit));
-    EXPECT_EQ("", app::gameDir);
-    EXPECT_EQ("", app::mapDir);
+    EXPECT_EQ("", ui::gameDir);
+    EXPECT_EQ("", ui::mapDir);
 }
 
 TEST_F(SettingsTest, RestoresBothFoldersAndRewritesThem)
@@ -51,8 +52,8 @@ TEST_F(SettingsTest, RestoresBothFoldersAndRewritesThem)
     ASSERT_TRUE(create());
     EXPECT_EQ("C:\\流星", ui::editText(Role::gameDirEdit));
     EXPECT_EQ("D:\\地图库\\", ui::editText(Role::mapDirEdit));
-    EXPECT_EQ("C:\\流星", app::gameDir);
-    EXPECT_EQ("D:\\地图库\\", app::mapDir) << "no separator is added or removed";
+    EXPECT_EQ("C:\\流星", ui::gameDir);
+    EXPECT_EQ("D:\\地图库\\", ui::mapDir) << "no separator is added or removed";
     EXPECT_EQ(section("C:\\流星", "D:\\地图库\\"), iniBytes());
 }
 
@@ -66,8 +67,8 @@ TEST_F(SettingsTest, AMissingKeyIsCreatedAndEverythingElseKept)
     char other[64] = {};
     GetPrivateProfileStringA("其他", "key", "", other, sizeof(other), ini().c_str());
     EXPECT_STREQ("value", other);
-    EXPECT_EQ("", app::gameDir);
-    EXPECT_EQ("D:\\maps", app::mapDir);
+    EXPECT_EQ("", ui::gameDir);
+    EXPECT_EQ("D:\\maps", ui::mapDir);
 }
 
 TEST_F(SettingsTest, ALongValueIsCutTo10239BytesAndWrittenBack)
@@ -76,7 +77,7 @@ TEST_F(SettingsTest, ALongValueIsCutTo10239BytesAndWrittenBack)
     ASSERT_TRUE(create());
     EXPECT_EQ(std::string(10239, 'g'), ui::editText(Role::gameDirEdit));
     EXPECT_EQ(std::string(10239, 'g'), value("目录"));
-    EXPECT_EQ(std::string(10239, 'g'), app::gameDir);
+    EXPECT_EQ(std::string(10239, 'g'), ui::gameDir);
 }
 
 TEST_F(SettingsTest, EveryKeystrokeIsWrittenThroughAndTakesEffect)
@@ -90,7 +91,7 @@ TEST_F(SettingsTest, EveryKeystrokeIsWrittenThroughAndTakesEffect)
         SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
         typed += c;
         EXPECT_EQ(typed, value("目录")) << "after typing " << typed;
-        EXPECT_EQ(typed, app::gameDir) << "a typed folder is the one in use";
+        EXPECT_EQ(typed, ui::gameDir) << "a typed folder is the one in use";
     }
     EXPECT_EQ(section(path, ""), iniBytes());
 }
@@ -103,7 +104,7 @@ TEST_F(SettingsTest, ClearingABoxMeansNoFolder)
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SendMessageA(edit, WM_CLEAR, 0, 0);
     EXPECT_EQ("", value("地图"));
-    EXPECT_EQ("", app::mapDir);
+    EXPECT_EQ("", ui::mapDir);
     EXPECT_EQ(section("C:\\g", ""), iniBytes());
 }
 

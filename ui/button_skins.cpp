@@ -1,6 +1,7 @@
 #include "ui/button_skins.h"
 
-#include "app/process_state.h"
+#include <memory>
+
 #include "res/button_images.h"
 #include "skin/png_control.h"
 #include "ui/main_window.h"
@@ -27,11 +28,24 @@ const SkinBinding kSkinBindings[] = {
     {Role::chooseMapDirButton, &res::plusNormalImage, &res::plusOverImage, &res::plusDownImage},
 };
 
+std::unique_ptr<skin::PngControl> g_buttonSkin;
+
 }  // namespace
+
+skin::PngControl* buttonSkin() { return g_buttonSkin.get(); }
+
+void createButtonSkin() { g_buttonSkin = std::make_unique<skin::PngControl>(); }
+
+void destroyButtonSkin()
+{
+    if (!g_buttonSkin) return;
+    g_buttonSkin->destroy();
+    g_buttonSkin.reset();
+}
 
 void bindButtonSkins()
 {
-    skin::PngControl* skin = app::buttonSkin;
+    skin::PngControl* skin = buttonSkin();
     if (!skin) return;
     for (const SkinBinding& b : kSkinBindings) {
         skin->bindButton(control(b.button));

@@ -1,22 +1,38 @@
 #include "ui/events.h"
 
-#include "app/settings.h"
+#include "ui/button_skins.h"
+#include "ui/folder_settings.h"
 #include "ui/help.h"
 #include "ui/list_menu.h"
 #include "ui/map_commands.h"
+#include "ui/map_library.h"
 #include "ui/record_commands.h"
-#include "ui/window_created.h"
 
 namespace ui {
+
+namespace {
+bool g_handlersEnabled = true;
+}  // namespace
+
+bool handlersEnabled() { return g_handlersEnabled; }
+
+void stopHandlers() { g_handlersEnabled = false; }
+
+void onWindowCreated()
+{
+    restoreFolders();
+    bindButtonSkins();
+    refreshMapList();
+}
 
 MainWindowEvents programEvents()
 {
     MainWindowEvents e = {};
     e.created = onWindowCreated;
-    e.gameDirTextChanged = app::saveGameDirSetting;
-    e.mapDirTextChanged = app::saveMapDirSetting;
+    e.gameDirTextChanged = saveGameDirSetting;
+    e.mapDirTextChanged = saveMapDirSetting;
     e.listRightButtonPressed = showListMenu;
-    e.refreshSelected = onRefreshSelected;
+    e.refreshSelected = refreshMapList;
     e.uninstallSelected = uninstallSelectedMap;
     e.restoreAllSelected = restoreAllOriginals;
     e.loadClicked = loadSelectedMap;

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include "app/ending.h"
 
 namespace ui {
 
@@ -29,13 +28,25 @@ struct MainWindowEvents {
 
 MainWindowEvents& events();
 
+// Handler of the created event: restoreFolders, bindButtonSkins,
+// refreshMapList, in this order.
+void onWindowCreated();
+
 // The program's own wiring, as events() starts out.
 MainWindowEvents programEvents();
+
+// False once the ending has begun: from then on no event handler of the
+// program may run.
+bool handlersEnabled();
+// Stops event delivery for good. Called as soon as the main window starts
+// being torn down, so events raised by dying controls are dropped, and by
+// the ending sequence.
+void stopHandlers();
 
 template <typename... Args>
 void raise(void (*handler)(Args...), Args... args)
 {
-    if (handler && app::handlersEnabled()) handler(args...);
+    if (handler && handlersEnabled()) handler(args...);
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/label.h"
 
 #include "common/scoped_win.h"
+#include "common/window_class.h"
 
 namespace ui {
 
@@ -34,17 +35,9 @@ LRESULT onSetText(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-bool registerLabelClass(HINSTANCE instance)
+bool registerLabelClass()
 {
-    WNDCLASSEXA wc = {};
-    if (GetClassInfoExA(instance, kLabelClass, &wc)) return true;
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = labelProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kLabelClass;
-    return RegisterClassExA(&wc) != 0;
+    return win::registerClass({kLabelClass, labelProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW}) != 0;
 }
 
 LRESULT CALLBACK labelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

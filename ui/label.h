@@ -7,7 +7,7 @@ namespace ui {
 
 constexpr char kLabelClass[] = "QuenmarkLabel";
 
-bool registerLabelClass(HINSTANCE instance);
+bool registerLabelClass();
 LRESULT CALLBACK labelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace ui

@@ -2,7 +2,6 @@
 
 #include "common/scoped_win.h"
 #include "ui/main_window.h"
-#include "ui/map_library.h"
 #include "ui/record_commands.h"
 #include "ui/window_layout.h"
 
@@ -54,7 +53,5 @@ void showListMenu(POINT, UINT)
     // Lets the menu close properly when the user clicks elsewhere.
     PostMessageA(owner, WM_NULL, 0, 0);
 }
-
-void onRefreshSelected() { refreshMapList(); }
 
 }  // namespace ui

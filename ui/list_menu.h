@@ -11,7 +11,4 @@ namespace ui {
 // position and keys of the press are not needed.
 void showListMenu(POINT clientPos, UINT keys);
 
-// Handler of the "刷新" item.
-void onRefreshSelected();
-
 }  // namespace ui

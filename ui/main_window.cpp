@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "app/ending.h"
 #include "common/scoped_win.h"
+#include "common/window_class.h"
 #include "res/resource.h"
 #include "ui/background.h"
 #include "ui/edit_box.h"
 #include "ui/events.h"
 #include "ui/label.h"
 #include "ui/map_list.h"
-#include "ui/program_windows.h"
+#include "ui/program_windows_guard.h"
 #include "ui/tab_order.h"
 
 namespace ui {
@@ -39,19 +39,11 @@ MainWindowState g_window;
 
 HFONT guiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-bool registerWindowClass(HINSTANCE instance)
+bool registerWindowClass()
 {
-    WNDCLASSEXA wc = {};
-    if (GetClassInfoExA(instance, kWindowClass, &wc)) return true;
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = mainWindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     // No erasing: WM_PAINT covers the whole client area with the picture.
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = kWindowClass;
-    return RegisterClassExA(&wc) != 0;
+    return win::registerClass({kWindowClass, mainWindowProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                               static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))}) != 0;
 }
 
 // The list menu lives as a hidden top-level menu that never becomes a menu
@@ -164,39 +156,54 @@ LRESULT onPaint(HWND hwnd)
     return 0;
 }
 
+// Which notification of which control, or which menu item, raises which
+// event. The edit boxes are not here: their change notification raises an
+// event only when the user made the change (see edit_box.h).
+using EventSlot = void (*MainWindowEvents::*)();
+struct ControlRoute {
+    Role control;
+    WORD notification;
+    EventSlot event;
+};
+constexpr ControlRoute kControlRoutes[] = {
+    {Role::mapList, LBN_DBLCLK, &MainWindowEvents::listDoubleClicked},
+    {Role::loadMapButton, BN_CLICKED, &MainWindowEvents::loadClicked},
+    {Role::deleteMapButton, BN_CLICKED, &MainWindowEvents::deleteClicked},
+    {Role::chooseGameDirButton, BN_CLICKED, &MainWindowEvents::chooseGameDirClicked},
+    {Role::chooseMapDirButton, BN_CLICKED, &MainWindowEvents::chooseMapDirClicked},
+    {Role::exitButton, BN_CLICKED, &MainWindowEvents::exitClicked},
+    {Role::helpButton, BN_CLICKED, &MainWindowEvents::helpClicked},
+};
+struct MenuRoute {
+    int command;
+    EventSlot event;
+};
+constexpr MenuRoute kMenuRoutes[] = {
+    {kRefreshCommand, &MainWindowEvents::refreshSelected},
+    {kUninstallCommand, &MainWindowEvents::uninstallSelected},
+    {kRestoreAllCommand, &MainWindowEvents::restoreAllSelected},
+};
+
 LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
+    const WORD code = HIWORD(wParam);
     MainWindowEvents& e = events();
     if (!lParam) {
-        if (code != 0) return 0;
-        switch (id) {
-        case kRefreshCommand:    raise(e.refreshSelected); break;
-        case kUninstallCommand:  raise(e.uninstallSelected); break;
-        case kRestoreAllCommand: raise(e.restoreAllSelected); break;
-        default: break;
-        }
+        if (code != 0) return 0;  // accelerators: the window has none
+        for (const MenuRoute& route : kMenuRoutes)
+            if (route.command == id) raise(e.*route.event);
         return 0;
     }
+    const HWND source = reinterpret_cast<HWND>(lParam);
     Role role;
-    if (!roleOf(reinterpret_cast<HWND>(lParam), &role)) return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
-    switch (role) {
-    case Role::gameDirEdit:
-    case Role::mapDirEdit:
-        if (code == EN_CHANGE && !isBeingSet(reinterpret_cast<HWND>(lParam))) raiseTextChanged(role);
-        break;
-    case Role::mapList:
-        if (code == LBN_DBLCLK) raise(e.listDoubleClicked);
-        break;
-    case Role::loadMapButton:       if (code == BN_CLICKED) raise(e.loadClicked); break;
-    case Role::deleteMapButton:     if (code == BN_CLICKED) raise(e.deleteClicked); break;
-    case Role::chooseGameDirButton: if (code == BN_CLICKED) raise(e.chooseGameDirClicked); break;
-    case Role::chooseMapDirButton:  if (code == BN_CLICKED) raise(e.chooseMapDirClicked); break;
-    case Role::exitButton:          if (code == BN_CLICKED) raise(e.exitClicked); break;
-    case Role::helpButton:          if (code == BN_CLICKED) raise(e.helpClicked); break;
-    default: break;
+    if (!roleOf(source, &role)) return DefWindowProcA(hwnd, WM_COMMAND, wParam, lParam);
+    if (role == Role::gameDirEdit || role == Role::mapDirEdit) {
+        if (code == EN_CHANGE && !isBeingSet(source)) raiseTextChanged(role);
+        return 0;
     }
+    for (const ControlRoute& route : kControlRoutes)
+        if (route.control == role && route.notification == code) raise(e.*route.event);
     return 0;
 }
 
@@ -239,7 +246,7 @@ LRESULT onSetFocus()
 LRESULT onDestroy()
 {
     // Controls dying from here on must not run any command.
-    app::stopHandlers();
+    stopHandlers();
     if (g_window.listMenu) {
         DestroyMenu(g_window.listMenu);
         g_window.listMenu = nullptr;
@@ -287,7 +294,7 @@ HMENU listMenu() { return g_window.listMenu; }
 HWND createMapManagerWindow()
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!registerWindowClass(instance) || !registerLabelClass(instance)) return nullptr;
+    if (!registerWindowClass() || !registerLabelClass()) return nullptr;
 
     const int x = centredOrigin(GetSystemMetrics(SM_CXSCREEN), kWindowWidth);
     const int y = centredOrigin(GetSystemMetrics(SM_CYSCREEN), kWindowHeight);

@@ -2,16 +2,15 @@
 
 #include <windows.h>
 
-#include "app/ending.h"
-#include "app/process_state.h"
 #include "common/ansi_text.h"
 #include "common/child_path.h"
-#include "ui/edit_box.h"
-#include "ui/folder_tree.h"
-#include "ui/map_library.h"
+#include "common/folder_tree.h"
 #include "record/install_store.h"
+#include "ui/edit_box.h"
+#include "ui/folder_settings.h"
+#include "ui/map_library.h"
 #include "ui/map_list.h"
-#include "ui/message.h"
+#include "ui/message_box.h"
 #include "ui/record_commands.h"
 #include "ui/shell_ops.h"
 
@@ -63,7 +62,7 @@ void loadSelectedMap()
         return;
     }
     // An empty game folder would make the destination the drive root.
-    if (app::gameDir.empty()) {
+    if (gameDir.empty()) {
         showMessage("请先设置流星目录！", MB_OK);
         return;
     }
@@ -71,14 +70,14 @@ void loadSelectedMap()
     // the newest; what that cannot put back stays recorded under the
     // earlier load.
     const std::string name = selectedMapName();
-    record::takeOutMap(app::gameDir, name);
+    record::takeOutMap(gameDir, name);
     record::PendingLoad pending;
     record::LoadRefusal refusal;
-    if (!record::beginLoad(app::gameDir, map, name, &pending, &refusal)) {
+    if (!record::beginLoad(gameDir, map, name, &pending, &refusal)) {
         showMessage(refusalText(refusal), MB_ICONWARNING);
         return;
     }
-    const bool copied = copyWithShellProgress(app::gameDir + "\\", {map + "\\*"});
+    const bool copied = copyWithShellProgress(gameDir + "\\", {map + "\\*"});
     // Also after a cancelled or failed copy: what it wrote can be taken out.
     record::finishLoad(pending);
     if (copied) showMessage("已载入地图！", MB_OK);
@@ -92,7 +91,7 @@ void deleteSelectedMap()
     } else {
         const std::string entry = selectedMapName();
         const MessageAnswer answer = showMessage("是否删除" + entry + "？", MB_YESNO, kDeleteCaption);
-        if (answer == MessageAnswer::Yes && deleteFolderTree(map))
+        if (answer == MessageAnswer::Yes && files::deleteFolderTree(map))
             showMessage("地图" + entry + "已删除！", MB_ICONINFORMATION, kDeleteCaption);
     }
     refreshMapList();
@@ -108,14 +107,23 @@ void openSelectedMapFolder()
     openWithShell(map);
 }
 
-void chooseGameDir() { chooseFolder("请选择流星目录", app::gameDir, Role::gameDirEdit); }
+void chooseGameDir() { chooseFolder("请选择流星目录", gameDir, Role::gameDirEdit); }
 
 void chooseMapDir()
 {
     // The list follows the library just chosen.
-    if (chooseFolder("请选择地图目录", app::mapDir, Role::mapDirEdit)) refreshMapList();
+    if (chooseFolder("请选择地图目录", mapDir, Role::mapDirEdit)) refreshMapList();
 }
 
-void exitProgram() { app::endProgram(); }
+namespace {
+void (*g_ending)() = nullptr;
+}  // namespace
+
+void installEnding(void (*ending)()) { g_ending = ending; }
+
+void exitProgram()
+{
+    if (g_ending) g_ending();
+}
 
 }  // namespace ui

@@ -22,8 +22,9 @@ void openSelectedMapFolder();
 // Let the user pick the game folder / the map library folder.
 void chooseGameDir();
 void chooseMapDir();
-// Ends the program through the ending sequence.
+// Ends the program through the ending sequence that start-up installed.
 void exitProgram();
+void installEnding(void (*ending)());
 
 // The text of the selected list entry; empty when nothing is selected.
 std::string selectedMapName();

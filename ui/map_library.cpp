@@ -1,7 +1,7 @@
 #include "ui/map_library.h"
 
-#include "app/process_state.h"
-#include "common/scoped_win.h"
+#include "common/folder_listing.h"
+#include "ui/folder_settings.h"
 #include "ui/main_window.h"
 #include "ui/map_list.h"
 
@@ -10,11 +10,6 @@ namespace ui {
 namespace {
 
 std::string g_listedLibrary;
-
-bool isDotEntry(const char* name)
-{
-    return lstrcmpA(name, ".") == 0 || lstrcmpA(name, "..") == 0;
-}
 
 // Holds the list's drawing while it fills, so a large library is not
 // redrawn entry by entry.
@@ -39,17 +34,13 @@ void refreshMapList()
 {
     ScopedNoRedraw noRedraw(control(Role::mapList));
     maplist::clear();
-    g_listedLibrary = app::mapDir;
+    g_listedLibrary = mapDir;
     // No library chosen means no maps: "\*" would list the drive's root.
     if (g_listedLibrary.empty()) return;
 
-    WIN32_FIND_DATAA fd;
-    win::ScopedFind find(FindFirstFileA((g_listedLibrary + "\\*").c_str(), &fd));
-    if (!find.valid()) return;
-    do {
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !isDotEntry(fd.cFileName))
-            maplist::add(fd.cFileName);
-    } while (FindNextFileA(find.get(), &fd));
+    files::forEachEntry(g_listedLibrary + "\\*", [](const WIN32_FIND_DATAA& entry) {
+        if (files::isFolder(entry)) maplist::add(entry.cFileName);
+    });
     if (maplist::count() > 0) maplist::select(0);
 }
 

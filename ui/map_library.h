@@ -8,7 +8,7 @@
 
 namespace ui {
 
-// Re-reads app::mapDir into the list and selects the first entry. The list
+// Re-reads mapDir (folder_settings.h) into the list and selects the first entry. The list
 // remembers the folder it was read from (see listedLibrary).
 void refreshMapList();
 

@@ -1,7 +1,6 @@
-// Keeps the program's own windows out of the way while a shell dialog runs
-// its modal loop on our thread: they are disabled for the guard's lifetime,
-// then their enabled state, the foreground window and the active window are
-// given back.
+// The program's list of open top-level windows, and the guard that keeps
+// them out of the way while a shell dialog runs its modal loop on our
+// thread.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +8,16 @@
 #include <vector>
 
 namespace ui {
+
+void addProgramWindow(HWND hwnd);
+// Removes the window; posts WM_QUIT (exit code 0) when none is left, which
+// ends the message loop.
+void removeProgramWindow(HWND hwnd);
+const std::vector<HWND>& programWindows();
+
+// The program's windows are disabled for the guard's lifetime, then their
+// enabled state, the foreground window and the active window are given
+// back.
 
 class ProgramWindowsGuard {
 public:

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "app/process_state.h"
 #include "common/ansi_text.h"
+#include "ui/folder_settings.h"
 #include "ui/map_commands.h"
-#include "ui/message.h"
+#include "ui/message_box.h"
 
 namespace ui {
 
@@ -34,7 +34,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
                         const std::string& mapName)
 {
     if (showMessage(question, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
-    const std::vector<record::Leftover> leftovers = takeOut(app::gameDir, mapName);
+    const std::vector<record::Leftover> leftovers = takeOut(gameDir, mapName);
     if (leftovers.empty())
         showMessage(success, MB_ICONINFORMATION);
     else
@@ -104,7 +104,7 @@ RecordMenuState recordMenuState()
 {
     RecordMenuState state;
     const std::vector<record::LoadedMap> maps =
-        app::gameDir.empty() ? std::vector<record::LoadedMap>() : record::loadedMaps(app::gameDir);
+        gameDir.empty() ? std::vector<record::LoadedMap>() : record::loadedMaps(gameDir);
     state.anyLoaded = !maps.empty();
     const std::string selected = selectedMapName();
     for (const record::LoadedMap& map : maps)
@@ -116,14 +116,14 @@ RecordMenuState recordMenuState()
 void uninstallSelectedMap()
 {
     const std::string name = selectedMapName();
-    if (app::gameDir.empty() || name.empty()) return;
+    if (gameDir.empty() || name.empty()) return;
     takeOutAfterAsking("是否从流星目录卸载地图" + name + "？\r\n它替换过的原文件将放回原处。",
                        "地图" + name + "已卸载！", record::takeOutMap, name);
 }
 
 void restoreAllOriginals()
 {
-    if (app::gameDir.empty()) return;
+    if (gameDir.empty()) return;
     takeOutAfterAsking("是否卸载全部已载入的地图，还原流星目录的全部原文件？", "已还原全部原文件！",
                        takeOutEverything, std::string());
 }

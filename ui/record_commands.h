@@ -1,6 +1,6 @@
 // The install-record commands of the list menu, and what the menu shows of
 // the record. They act on the install record of the current game folder
-// (app::gameDir), so a changed game folder switches to that folder's record.
+// (gameDir), so a changed game folder switches to that folder's record.
 #pragma once
 
 #include <string>

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cstring>
-
+#include "common/folder_listing.h"
 #include "support/win_test.h"
 
 namespace testing_support {
@@ -16,21 +15,16 @@ void walk(const std::string& root, const std::string& relative, const std::strin
           std::map<std::string, std::string>* tree)
 {
     const std::string folder = relative.empty() ? root : root + "\\" + relative;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!std::strcmp(data.cFileName, ".") || !std::strcmp(data.cFileName, "..")) continue;
-        if (relative.empty() && !skip.empty() && skip == data.cFileName) continue;
-        const std::string path = relative.empty() ? std::string(data.cFileName) : relative + "\\" + data.cFileName;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    files::forEachEntry(folder + "\\*", [&](const WIN32_FIND_DATAA& entry) {
+        if (relative.empty() && !skip.empty() && skip == entry.cFileName) return;
+        const std::string path = relative.empty() ? std::string(entry.cFileName) : relative + "\\" + entry.cFileName;
+        if (files::isFolder(entry)) {
             (*tree)[path] = kFolderMark;
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) walk(root, path, skip, tree);
+            if (!files::isLink(entry)) walk(root, path, skip, tree);
         } else {
             (*tree)[path] = readFile(root + "\\" + path);
         }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    });
 }
 
 }  // namespace

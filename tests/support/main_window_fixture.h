@@ -11,6 +11,7 @@
 #include "app/process_state.h"
 #include "app/startup.h"
 #include "support/win_test.h"
+#include "ui/folder_settings.h"
 #include "ui/main_window.h"
 
 class MainWindowFixture : public ::testing::Test {
@@ -19,8 +20,8 @@ protected:
     {
         app::prepareProcess();
         app::exeDir = run.path();
-        app::gameDir.clear();
-        app::mapDir.clear();
+        ui::gameDir.clear();
+        ui::mapDir.clear();
     }
     void TearDown() override
     {

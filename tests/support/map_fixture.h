@@ -6,6 +6,7 @@
 
 #include "app/process_state.h"
 #include "support/main_window_fixture.h"
+#include "ui/folder_settings.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
 
@@ -15,8 +16,8 @@ protected:
     {
         MainWindowFixture::SetUp();
         ASSERT_TRUE(create());
-        app::mapDir = library.path();
-        app::gameDir = game.path();
+        ui::mapDir = library.path();
+        ui::gameDir = game.path();
     }
 
     // A map folder in the library with the given files ("sub\\f.txt" makes
@@ -51,7 +52,7 @@ protected:
     // false, from no library at all.
     void showOnly(bool fromLibrary, const char* entry)
     {
-        app::mapDir = fromLibrary ? library.path() : std::string();
+        ui::mapDir = fromLibrary ? library.path() : std::string();
         ui::refreshMapList();
         ui::maplist::clear();
         if (entry) {

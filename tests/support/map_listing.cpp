@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/folder_listing.h"
 #include "ui/map_list.h"
 
 namespace testing_support {
@@ -10,15 +11,9 @@ std::vector<std::string> foldersOf(const std::string& library)
 {
     std::vector<std::string> names;
     if (library.empty()) return names;
-    WIN32_FIND_DATAA fd;
-    HANDLE find = FindFirstFileA((library + "\\*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::string name = fd.cFileName;
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(find, &fd));
-    FindClose(find);
+    files::forEachEntry(library + "\\*", [&](const WIN32_FIND_DATAA& entry) {
+        if (files::isFolder(entry)) names.push_back(entry.cFileName);
+    });
     return names;
 }
 

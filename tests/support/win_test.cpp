@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "common/child_path.h"
+#include "common/folder_listing.h"
 #include "ui/message_filter.h"
 
 namespace testing_support {
@@ -182,16 +183,9 @@ void removeTree(const std::string& path)
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        WIN32_FIND_DATAA fd;
-        HANDLE find = FindFirstFileA((path + "\\*").c_str(), &fd);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = fd.cFileName;
-                if (name == "." || name == "..") continue;
-                removeTree(text::childPath(path, name));
-            } while (FindNextFileA(find, &fd));
-            FindClose(find);
-        }
+        files::forEachEntry(path + "\\*", [&](const WIN32_FIND_DATAA& entry) {
+            removeTree(text::childPath(path, entry.cFileName));
+        });
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         RemoveDirectoryA(path.c_str());
     } else {

@@ -1,4 +1,4 @@
-#include "ui/message.h"
+#include "ui/message_box.h"
 
 namespace ui {
 

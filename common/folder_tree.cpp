@@ -1,4 +1,4 @@
-#include "ui/folder_tree.h"
+#include "common/folder_tree.h"
 
 #include <windows.h>
 
@@ -6,9 +6,10 @@
 
 #include "common/ansi_text.h"
 #include "common/child_path.h"
+#include "common/folder_listing.h"
 #include "common/scoped_win.h"
 
-namespace ui {
+namespace files {
 
 namespace {
 
@@ -54,13 +55,9 @@ struct Entry {
 std::vector<Entry> listEntries(const std::string& folder)
 {
     std::vector<Entry> entries;
-    WIN32_FIND_DATAA fd;
-    win::ScopedFind find(FindFirstFileA((folder + "\\*.*").c_str(), &fd));
-    if (!find.valid()) return entries;
-    do {
-        if (fd.cFileName[0] == '.') continue;
-        entries.push_back({text::childPath(folder, fd.cFileName), fd.dwFileAttributes});
-    } while (FindNextFileA(find.get(), &fd));
+    forEachEntry(folder + "\\*.*", [&](const WIN32_FIND_DATAA& entry) {
+        if (entry.cFileName[0] != '.') entries.push_back({text::childPath(folder, entry.cFileName), entry.dwFileAttributes});
+    });
     return entries;
 }
 
@@ -93,4 +90,4 @@ bool deleteFolderTree(const std::string& path)
     return RemoveDirectoryA(folder.c_str()) != 0;
 }
 
-}  // namespace ui
+}  // namespace files

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace ui {
+namespace files {
 
 // Deletes the folder `path` (leading spaces ignored) with its contents and
 // returns true when the folder itself is gone.
@@ -19,4 +19,4 @@ namespace ui {
 //   a space ("z.", "a ") is removed itself and never its plain twin ("z").
 bool deleteFolderTree(const std::string& path);
 
-}  // namespace ui
+}  // namespace files
