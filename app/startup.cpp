@@ -87,6 +87,12 @@ int run(CreateWindowFn createWindow)
     prepareProcess();
     HWND window = (createWindow ? createWindow : ui::createMapManagerWindow)();
     if (!window) {
+        // A window that failed half-way was destroyed, and the last
+        // program window going posts the quit: taken out of the queue, it
+        // would close the box at once.
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         MessageBoxA(nullptr, "无法创建主窗口，程序将退出。", "Quenmark", MB_OK | MB_ICONERROR);
         return -1;
     }

@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "support/win_test.h"
 #include "ui/events.h"
+#include "ui/folder_settings.h"
 
 TEST(ExeDir, CutsAtTheLastRealSeparator)
 {
@@ -81,18 +82,18 @@ TEST(Ending, RunsTheCleanupOnceStopsHandlersAndExitsWithZero)
 
 TEST(Ending, ExitCleanupReleasesTheProcessState)
 {
-    app::gameDir = "C:\\game";
-    app::mapDir = "C:\\maps";
+    ui::gameDir = "C:\\game";
+    ui::mapDir = "C:\\maps";
     app::prepareFrameDimensionTime();
     app::exitCleanup();
-    EXPECT_TRUE(app::gameDir.empty());
-    EXPECT_TRUE(app::mapDir.empty());
+    EXPECT_TRUE(ui::gameDir.empty());
+    EXPECT_TRUE(ui::mapDir.empty());
     EXPECT_TRUE(IsEqualGUID(GUID{}, app::frameDimensionTime));
 }
 
 TEST(StartUp, AWindowThatCannotBeCreatedIsReportedAndGivesMinusOne)
 {
-    app::gameDir = "kept";
+    ui::gameDir = "kept";
     testing_support::DialogWatcher watcher({IDOK});
     const int result = app::run([]() -> HWND { return nullptr; });
     const auto& seen = watcher.join();
@@ -100,6 +101,42 @@ TEST(StartUp, AWindowThatCannotBeCreatedIsReportedAndGivesMinusOne)
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ("Quenmark", seen[0].caption);
     EXPECT_FALSE(seen[0].text.empty());
-    EXPECT_EQ("kept", app::gameDir) << "the exit clean-up does not run";
-    EXPECT_TRUE(app::handlersEnabled());
+    EXPECT_EQ("kept", ui::gameDir) << "the exit clean-up does not run";
+    EXPECT_TRUE(ui::handlersEnabled());
+}
+
+namespace {
+
+// Refuses the creation of every edit box, as a system short of resources
+// might: the real window's creation then fails half-way.
+LRESULT CALLBACK refuseEditBoxes(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        const CBT_CREATEWNDA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
+        const LPCSTR cls = create->lpcs->lpszClass;
+        if (!IS_INTRESOURCE(cls) && !lstrcmpiA(cls, "EDIT")) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+// The half-made window is destroyed before the box shows; the box must
+// still wait for its answer.
+TEST(StartUp, AControlThatCannotBeCreatedIsReportedInABoxThatStays)
+{
+    HHOOK hook = SetWindowsHookExA(WH_CBT, refuseEditBoxes, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    bool stayed = false;
+    testing_support::DialogWatcher watcher({IDOK}, [&](HWND box) {
+        Sleep(300);
+        stayed = IsWindowVisible(box) != FALSE;
+    });
+    const int result = app::run();
+    UnhookWindowsHookEx(hook);
+    const auto& seen = watcher.join();
+    EXPECT_EQ(-1, result);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("无法创建主窗口，程序将退出。", seen[0].text);
+    EXPECT_TRUE(stayed) << "the box waited for its answer";
 }
