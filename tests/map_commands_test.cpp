@@ -150,6 +150,29 @@ TEST_F(LoadMapTest, CopiesFromTheListedLibraryEvenAfterTheFolderTextChanged)
 
 class DeleteMapTest : public MapFixture {};
 
+TEST_F(DeleteMapTest, AQuestionAboutAnotherLibraryThanTheBoxNamesIt)
+{
+    makeMap("m1");
+    setEditText(Role::mapDirEdit, library.path());
+    ASSERT_TRUE(listAndSelect("m1"));
+    {
+        DialogWatcher watcher({IDNO});
+        deleteSelectedMap();
+        EXPECT_EQ("是否删除m1？", watcher.join().at(0).text) << "the list shows the box's library";
+    }
+    // A new library typed into the box; the list still shows the old one.
+    TempDir typed("qmtyped");
+    ASSERT_TRUE(listAndSelect("m1"));
+    setEditText(Role::mapDirEdit, typed.path());
+    DialogWatcher watcher({IDYES, IDOK});
+    deleteSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("是否删除m1？\r\n它在列表所列的地图目录" + library.path() + "中，不是输入框中的目录。", seen[0].text);
+    EXPECT_FALSE(exists(library / "m1")) << "deleted from the listed library";
+    EXPECT_EQ(typed.path(), ui::listedLibrary()) << "and the refresh shows the typed one";
+}
+
 TEST_F(DeleteMapTest, NoKeepsTheMapAndTheListIsReRead)
 {
     makeMap("m1", {"a.txt"});

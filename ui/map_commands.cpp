@@ -37,6 +37,17 @@ bool chooseFolder(const char* prompt, std::string& folder, Role edit)
     return true;
 }
 
+// The list may still show a library other than the one now in the box
+// (typed but not yet re-read; mapDir follows the box): then the question
+// says which one it is.
+std::string deleteQuestion(const std::string& entry)
+{
+    const std::string question = "是否删除" + entry + "？";
+    const std::string& library = listedLibrary();
+    if (text::foldCase(library) == text::foldCase(mapDir)) return question;
+    return question + "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
+}
+
 }  // namespace
 
 std::string selectedMapName() { return maplist::text(maplist::selection()); }
@@ -90,7 +101,7 @@ void deleteSelectedMap()
         reportNothingSelected();
     } else {
         const std::string entry = selectedMapName();
-        const MessageAnswer answer = showMessage("是否删除" + entry + "？", MB_YESNO, kDeleteCaption);
+        const MessageAnswer answer = showMessage(deleteQuestion(entry), MB_YESNO, kDeleteCaption);
         if (answer == MessageAnswer::Yes && files::deleteFolderTree(map))
             showMessage("地图" + entry + "已删除！", MB_ICONINFORMATION, kDeleteCaption);
     }
