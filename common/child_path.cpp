@@ -34,6 +34,29 @@ std::string literalFolder(const std::string& folder)
 
 }  // namespace
 
+std::string shellPath(const std::string& path)
+{
+    if (!isLiteralPath(path)) return path;
+    char buffer[MAX_PATH * 2] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), buffer, sizeof(buffer));
+    if (length == 0 || length >= sizeof(buffer)) return std::string();
+    const std::string shortPath = withoutLiteralPrefix(buffer);
+    // Every name must survive the plain form: none may end in a dot or a
+    // space, or the shell would act on its twin.
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = start;
+        while (end < shortPath.size() && shortPath[end] != '\\') {
+            if (IsDBCSLeadByte(static_cast<BYTE>(shortPath[end])) && end + 1 < shortPath.size()) ++end;
+            ++end;
+        }
+        if (end > start && endsInDotOrSpace(shortPath.substr(start, end - start))) return std::string();
+        if (end >= shortPath.size()) break;
+        start = end + 1;
+    }
+    return shortPath;
+}
+
 bool isLiteralPath(const std::string& path) { return startsWith(path, kLiteralPrefix); }
 
 std::string withoutLiteralPrefix(const std::string& path)
@@ -47,7 +70,8 @@ std::string childPath(const std::string& folder, const std::string& name)
 {
     if (!endsInDotOrSpace(name) && !isLiteralPath(folder)) return folder + "\\" + name;
     std::string literal = literalFolder(folder);
-    if (literal.empty()) return folder + "\\" + name;
+    // Plain concatenation would name the twin without the dot or space.
+    if (literal.empty()) return std::string();
     // The literal form takes a doubled separator literally too.
     if (!endsWithPathSeparator(literal)) literal += '\\';
     return literal + name;

@@ -5,7 +5,8 @@
 
 namespace text {
 
-// `folder` + "\" + `name`, in a form that names exactly that entry.
+// `folder` + "\" + `name`, in a form that names exactly that entry, or the
+// empty text when that form cannot be made (no full path can be formed).
 //
 // Windows drops the dots and spaces that end a path's last name, and the
 // dots that end a name in the middle: "lib\z." names "lib\z", "lib\z.\*"
@@ -16,6 +17,12 @@ namespace text {
 // literally, and so is everything below it. Any other name is simply
 // appended, which keeps the full MAX_PATH length for ordinary names.
 std::string childPath(const std::string& folder, const std::string& name);
+
+// The path in a form that the shell takes (SHFileOperationA, ShellExecuteA
+// do not accept the literal "\\?\" form): a literal path becomes the short
+// (8.3) form of the same item. Empty when the item has no short form in
+// which every name stands as the system reads it.
+std::string shellPath(const std::string& path);
 
 // True for a path in the literal "\\?\" form.
 bool isLiteralPath(const std::string& path);

@@ -161,6 +161,36 @@ TEST_F(AwkwardMapTest, ANameEndingInADotOrSpaceIsLoadedAndDeletedItselfNotItsTwi
     EXPECT_EQ(4, maplist::count());
 }
 
+// The shell does not take the literal "\\?\" form: it gets the short form
+// of the very folder, or nothing at all.
+TEST(AwkwardNames, TheShellGetsTheShortFormOfTheVeryFolder)
+{
+    TempDir library("qmshell");
+    makeDir(library / "z");
+    writeFile(library / "z\\which.txt", "twin");
+    for (const char* name : {"z.", "x ", "...", "k. .", "淺.", "淺 "}) {
+        ASSERT_TRUE(makeFolder(library.path(), name)) << name;
+        const std::string literal = text::childPath(library.path(), name);
+        ASSERT_TRUE(text::isLiteralPath(literal));
+        writeFile(literal + "\\which.txt", name);
+        const std::string forShell = text::shellPath(literal);
+        ASSERT_FALSE(forShell.empty()) << name;
+        EXPECT_FALSE(text::isLiteralPath(forShell)) << name;
+        EXPECT_EQ(name, readFile(forShell + "\\which.txt")) << "the folder itself, not its twin: " << name;
+    }
+    EXPECT_EQ(library / "z", text::shellPath(library / "z")) << "a plain path stays as it is";
+    EXPECT_EQ("", text::shellPath("\\\\?\\" + library / "missing.")) << "no folder, no short form";
+}
+
+// Without a full path there is no literal form, and the plain one would
+// name the twin: no path at all.
+TEST(AwkwardNames, AChildThatCannotBeNamedExactlyIsNotNamed)
+{
+    const std::string tooLong = "C:\\" + std::string(700, 'a');
+    EXPECT_EQ("", text::childPath(tooLong, "z."));
+    EXPECT_EQ(tooLong + "\\z", text::childPath(tooLong, "z")) << "a plain name needs no full path";
+}
+
 TEST_F(AwkwardMapTest, TenThousandAwkwardMapsAreAllListedAndAnyCanBeLoadedAndDeleted)
 {
     const std::vector<std::string> c5 = trail5CCharacters();

@@ -23,6 +23,13 @@ constexpr char kNothingSelected[] = "请选中一个地图文件！";
 
 void reportNothingSelected() { showMessage(kNothingSelected, MB_ICONINFORMATION, kDeleteCaption); }
 
+// A map whose name ends in a dot or a space, with no short name to hand the
+// shell: the shell would act on its twin without the dot or space.
+void reportNoShellForm()
+{
+    showMessage("这个地图文件夹的名字以点或空格结尾，系统的复制和打开无法处理它，请把它改名后再试。", MB_ICONWARNING);
+}
+
 // The common tail of the two folder choices. A cancelled browser leaves the
 // box alone and takes whatever the user typed into it.
 bool chooseFolder(const char* prompt, std::string& folder, Role edit)
@@ -77,6 +84,11 @@ void loadSelectedMap()
         showMessage("请先设置流星目录！", MB_OK);
         return;
     }
+    const std::string forShell = text::shellPath(map);
+    if (forShell.empty()) {
+        reportNoShellForm();
+        return;
+    }
     // Loading a map again takes its earlier load out first, so it becomes
     // the newest; what that cannot put back stays recorded under the
     // earlier load.
@@ -88,7 +100,7 @@ void loadSelectedMap()
         showMessage(refusalText(refusal), MB_ICONWARNING);
         return;
     }
-    const bool copied = copyWithShellProgress(gameDir + "\\", {map + "\\*"});
+    const bool copied = copyWithShellProgress(gameDir + "\\", {forShell + "\\*"});
     // Also after a cancelled or failed copy: what it wrote can be taken out.
     record::finishLoad(pending);
     if (copied) showMessage("已载入地图！", MB_OK);
@@ -115,7 +127,12 @@ void openSelectedMapFolder()
     // "open" on anything but a folder would run or open a file.
     const DWORD attributes = GetFileAttributesA(map.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    openWithShell(map);
+    const std::string forShell = text::shellPath(map);
+    if (forShell.empty()) {
+        reportNoShellForm();
+        return;
+    }
+    openWithShell(forShell);
 }
 
 void chooseGameDir() { chooseFolder("请选择流星目录", gameDir, Role::gameDirEdit); }
