@@ -156,4 +156,17 @@ private:
     HMENU menu_;
 };
 
+// An icon made by LoadImage without LR_SHARED, destroyed with DestroyIcon.
+class ScopedIcon {
+public:
+    explicit ScopedIcon(HICON icon) : icon_(icon) {}
+    ~ScopedIcon() { if (icon_) DestroyIcon(icon_); }
+    ScopedIcon(const ScopedIcon&) = delete;
+    ScopedIcon& operator=(const ScopedIcon&) = delete;
+    HICON get() const { return icon_; }
+
+private:
+    HICON icon_;
+};
+
 }  // namespace win

@@ -376,3 +376,23 @@ TEST_F(MainWindowFixture, CloseDestroysTheWindowAndEndsTheLoop)
     EXPECT_FALSE(ui::handlersEnabled()) << "no handler runs once the ending began";
     EXPECT_EQ(0, changes);
 }
+
+// What the window made for itself goes with it.
+TEST_F(MainWindowFixture, TheWindowsIconsAndListMenuGoWithIt)
+{
+    ASSERT_TRUE(create());
+    const HICON big = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+    const HICON small = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+    const HMENU menu = listMenu();
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(big, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    ASSERT_TRUE(IsMenu(menu));
+    DestroyWindow(window);
+    for (HICON icon : {big, small}) {
+        EXPECT_FALSE(GetIconInfo(icon, &info)) << "the icon was destroyed";
+    }
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_EQ(nullptr, listMenu());
+}

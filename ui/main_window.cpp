@@ -19,17 +19,38 @@ namespace {
 
 constexpr char kWindowClass[] = "QuenmarkMapManager";
 
-// What the window owns besides its child windows.
+// The list menu lives as a hidden top-level menu that never becomes a menu
+// bar: one entry "刷新1" holding the item "刷新".
+HMENU buildListMenu()
+{
+    HMENU items = CreatePopupMenu();
+    AppendMenuA(items, MF_STRING, kRefreshCommand, "刷新");
+    HMENU top = CreateMenu();
+    AppendMenuA(top, MF_POPUP, reinterpret_cast<UINT_PTR>(items), "刷新1");
+    return top;
+}
+
+HICON loadProgramIcon(int size)
+{
+    return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
+                                         size, size, 0));
+}
+
+// What the window owns besides its child windows; all of it goes when the
+// window has gone (WM_NCDESTROY).
 struct WindowResources {
     win::ScopedBrush editBrush{CreateSolidBrush(RGB(255, 255, 255))};
     win::ScopedBrush listBrush{CreateSolidBrush(RGB(255, 255, 255))};
     BackgroundPicture background;
+    win::ScopedMenu listMenu{buildListMenu()};
+    // Loaded for this window alone (no LR_SHARED), so they go with it.
+    win::ScopedIcon bigIcon{loadProgramIcon(32)};
+    win::ScopedIcon smallIcon{loadProgramIcon(16)};
 };
 
 struct MainWindowState {
     HWND hwnd = nullptr;
     HWND controls[kControlCount] = {};
-    HMENU listMenu = nullptr;
     HWND focusMemory = nullptr;
     HFONT font = nullptr;
     std::unique_ptr<WindowResources> resources;
@@ -44,17 +65,6 @@ bool registerWindowClass()
     // No erasing: WM_PAINT covers the whole client area with the picture.
     return win::registerClass({kWindowClass, mainWindowProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                                static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))}) != 0;
-}
-
-// The list menu lives as a hidden top-level menu that never becomes a menu
-// bar: one entry "刷新1" holding the item "刷新".
-HMENU buildListMenu()
-{
-    HMENU items = CreatePopupMenu();
-    AppendMenuA(items, MF_STRING, kRefreshCommand, "刷新");
-    HMENU top = CreateMenu();
-    AppendMenuA(top, MF_POPUP, reinterpret_cast<UINT_PTR>(items), "刷新1");
-    return top;
 }
 
 DWORD styleOf(const ControlDef& def)
@@ -114,14 +124,11 @@ void removeCaption(HWND hwnd, int x, int y)
         MoveWindow(hwnd, x, y, kWindowWidth, kWindowHeight, FALSE);
 }
 
-void setIconsAndFont(HWND hwnd, HINSTANCE instance)
+void setIconsAndFont(HWND hwnd)
 {
-    auto icon = [&](int size) {
-        return reinterpret_cast<LPARAM>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM),
-                                                   IMAGE_ICON, size, size, 0));
-    };
-    SendMessageA(hwnd, WM_SETICON, ICON_BIG, icon(32));
-    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, icon(16));
+    const WindowResources& r = *g_window.resources;
+    SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(r.bigIcon.get()));
+    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(r.smallIcon.get()));
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
 }
 
@@ -247,10 +254,6 @@ LRESULT onDestroy()
 {
     // Controls dying from here on must not run any command.
     stopHandlers();
-    if (g_window.listMenu) {
-        DestroyMenu(g_window.listMenu);
-        g_window.listMenu = nullptr;
-    }
     return 0;
 }
 
@@ -289,7 +292,7 @@ bool roleOf(HWND hwnd, Role* role)
     return false;
 }
 
-HMENU listMenu() { return g_window.listMenu; }
+HMENU listMenu() { return g_window.resources ? g_window.resources->listMenu.get() : nullptr; }
 
 HWND createMapManagerWindow()
 {
@@ -304,11 +307,10 @@ HWND createMapManagerWindow()
     if (!hwnd) return nullptr;
     g_window.hwnd = hwnd;
     g_window.resources = std::make_unique<WindowResources>();
-    g_window.listMenu = buildListMenu();
     addProgramWindow(hwnd);
 
     removeCaption(hwnd, x, y);
-    setIconsAndFont(hwnd, instance);
+    setIconsAndFont(hwnd);
     if (!createControls(hwnd, instance)) {
         DestroyWindow(hwnd);
         return nullptr;
