@@ -74,7 +74,11 @@ pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,
 pointer_to() {
   local ox oy
   read -r ox oy < <(window_origin)
-  xdotool mousemove --sync $((ox + $1)) $((oy + $2))
+  local x=$((ox + $1)) y=$((oy + $2))
+  # --sync waits for a motion, which never comes (for 15 s) when the
+  # pointer is already there.
+  [[ $(xdotool getmouselocation) == "x:$x y:$y "* ]] && return 0
+  xdotool mousemove --sync "$x" "$y"
 }
 
 # Waits for a dialog of the program; prints its caption and text.
