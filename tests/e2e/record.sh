@@ -149,7 +149,7 @@ cmp -s "$E2E_WORK/before/unit.ini" "$store/0002/原文件/unit.ini" || fail "the
 [[ ! -e $store/0002/原文件/shared.txt ]] || fail "the newer load still keeps a shared.txt the game never had"
 expect_menu one-loaded "" '+刷新' - '~卸载此地图' '+还原全部原文件' '~已载入：沙漠古城'
 
-# Restore everything (the grayed item is stepped over like any other).
+# Restore everything: Down counts the grayed item like any other.
 choose_menu_item 3
 check_eq "restore question" $'信息：\n是否卸载全部已载入的地图，还原流星目录的全部原文件？' "$(dialog)"
 check_eq "restore question's buttons" "6 7" "$(probe buttons)"
