@@ -14,29 +14,6 @@ mkdir -p "$E2E_RUN"
 write_settings "$(winpath "$game")" "$(winpath "$maps")"
 start_program
 
-# Waits for a dialog of the program; prints its caption and text.
-dialog() {
-  local i
-  for i in $(seq 1 100); do
-    if probe dialog >/dev/null 2>&1 && [[ -n $(probe dialog) ]]; then sleep 0.3; probe dialog; return 0; fi
-    sleep 0.1
-  done
-  fail "no dialog appeared"
-}
-answer() { probe answer "$1"; sleep 0.5; }
-list_items() { probe list | LC_ALL=C sort | paste -sd' ' -; }
-item_y() { # client y of list entry N (0-based): list top + border + N * item height
-  echo $((33 + 2 + $1 * 14 + 6))
-}
-select_entry() { # by name
-  local i=0 name
-  while IFS= read -r name; do
-    if [[ $name == "$1" ]]; then pointer_to 230 "$(item_y $i)"; xdotool click 1; sleep 0.3; return 0; fi
-    i=$((i + 1))
-  done < <(probe list)
-  fail "no entry $1"
-}
-
 # Refresh from the list's menu shows a map added by hand.
 mkdir -p "$maps/新地图"
 check_eq "before refresh" "冰雪王国 沙漠古城" "$(list_items)"

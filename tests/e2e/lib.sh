@@ -74,5 +74,33 @@ pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,
 pointer_to() {
   local ox oy
   read -r ox oy < <(window_origin)
-  xdotool mousemove --sync $((ox + $1)) $((oy + $2))
+  local x=$((ox + $1)) y=$((oy + $2))
+  # --sync waits for a motion, which never comes (for 15 s) when the
+  # pointer is already there.
+  [[ $(xdotool getmouselocation) == "x:$x y:$y "* ]] && return 0
+  xdotool mousemove --sync "$x" "$y"
+}
+
+# Waits for a dialog of the program; prints its caption and text.
+dialog() {
+  local i
+  for i in $(seq 1 100); do
+    if probe dialog >/dev/null 2>&1 && [[ -n $(probe dialog) ]]; then sleep 0.3; probe dialog; return 0; fi
+    sleep 0.1
+  done
+  fail "no dialog appeared"
+}
+answer() { probe answer "$1"; sleep 0.5; }
+
+list_items() { probe list | LC_ALL=C sort | paste -sd' ' -; }
+item_y() { # client y of list entry N (0-based): list top + border + N * item height
+  echo $((33 + 2 + $1 * 14 + 6))
+}
+select_entry() { # by name
+  local i=0 name
+  while IFS= read -r name; do
+    if [[ $name == "$1" ]]; then pointer_to 230 "$(item_y $i)"; xdotool click 1; sleep 0.3; return 0; fi
+    i=$((i + 1))
+  done < <(probe list)
+  fail "no entry $1"
 }

@@ -11,15 +11,23 @@
 //   qmprobe state ROLE           "Vexel_DrawState" of a control
 //   qmprobe click ROLE           posts BM_CLICK to a button
 //   qmprobe dialog               caption and text of the program's dialog
+//   qmprobe buttons              IDs of that dialog's visible buttons
 //   qmprobe answer ID            presses button ID of the program's dialog
 //   qmprobe menu                 "open" while the program shows a pop-up menu
 //                                (its items live in the program's process:
 //                                Wine's menu handles are not shared)
+//   qmprobe menurect             that pop-up's rectangle: left top right bottom
+//   qmprobe likemenu X Y ITEM... shows a pop-up of the probe's own at X Y and
+//                                prints its rectangle; ITEM is "-" for a
+//                                separator, "+text" or "~text" (grayed). A
+//                                click on it or 20 s close it. Its pixels are
+//                                what the program's menu must look like.
 //   qmprobe close                posts WM_CLOSE to the window
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,12 +90,59 @@ HWND programWindowOfClass(const char* cls)
 
 HWND programDialog() { return programWindowOfClass("#32770"); }
 
+// The pop-up's window, once the menu loop waits for input.
+LRESULT CALLBACK likeMenuOwner(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_ENTERIDLE && wp == MSGF_MENU && !GetPropA(hwnd, "shown")) {
+        SetPropA(hwnd, "shown", hwnd);
+        RECT rc;
+        GetWindowRect(reinterpret_cast<HWND>(lp), &rc);
+        std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+        std::fflush(stdout);
+    }
+    if (msg == WM_TIMER) EndMenu();
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Texts come as UTF-16 from the command line: argv would already be
+// narrowed to the code page.
+int likeMenu()
+{
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc < 5) return 2;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = likeMenuOwner;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QmProbeMenuOwner";
+    RegisterClassW(&wc);
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+    HMENU popup = CreatePopupMenu();
+    for (int i = 4; i < argc; ++i) {
+        const wchar_t* item = argv[i];
+        if (item[0] == L'-')
+            AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuW(popup, MF_STRING | (item[0] == L'~' ? MF_GRAYED : MF_ENABLED), 100 + i, item + 1);
+    }
+    SetTimer(owner, 1, 20000, nullptr);
+    SetForegroundWindow(owner);
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN, _wtoi(argv[2]), _wtoi(argv[3]), 0, owner, nullptr);
+    DestroyMenu(popup);
+    DestroyWindow(owner);
+    LocalFree(argv);
+    return 0;
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) return 2;
     const std::string cmd = argv[1];
+    if (cmd == "likemenu") return likeMenu();
     HWND window = mainWindow();
     if (!window) {
         std::fprintf(stderr, "qmprobe: no Quenmark window\n");
@@ -125,6 +180,17 @@ int main(int argc, char** argv)
         if (!dialog) return 1;
         printUtf8(textOf(dialog));
         printUtf8(textOf(GetDlgItem(dialog, 0xFFFF)));
+    } else if (cmd == "buttons") {
+        HWND dialog = programDialog();
+        if (!dialog) return 1;
+        std::string ids;
+        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char cls[32] = {};
+            GetClassNameA(c, cls, sizeof(cls));
+            if (lstrcmpiA(cls, "Button") == 0 && IsWindowVisible(c))
+                ids += (ids.empty() ? "" : " ") + std::to_string(GetDlgCtrlID(c));
+        }
+        std::printf("%s\n", ids.c_str());
     } else if (cmd == "answer" && argc > 2) {
         HWND dialog = programDialog();
         if (!dialog) return 1;
@@ -132,6 +198,12 @@ int main(int argc, char** argv)
     } else if (cmd == "menu") {
         if (!programWindowOfClass("#32768")) return 1;
         std::printf("open\n");
+    } else if (cmd == "menurect") {
+        HWND menu = programWindowOfClass("#32768");
+        if (!menu) return 1;
+        RECT rc;
+        GetWindowRect(menu, &rc);
+        std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
     } else if (cmd == "close") {
         PostMessageA(window, WM_CLOSE, 0, 0);
     } else {
