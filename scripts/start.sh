@@ -48,7 +48,9 @@ if ((headless)); then
     sleep 0.1
   done
   sleep 1
-  import -window root -crop 311x274+356+247 +repage "$run/screenshot.png"
+  # Wherever the window stands on whatever screen: its own rectangle.
+  eval "$(xdotool search --onlyvisible --name '^Quenmark$' getwindowgeometry --shell 2>/dev/null)"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$run/screenshot.png"
   echo "start: the window is up; screenshot saved to $run/screenshot.png"
   xdotool search --onlyvisible --name '^Quenmark$' key --window %1 alt+F4 >/dev/null 2>&1 || true
   wait "$pid" || true

@@ -11,19 +11,6 @@
 
 namespace {
 
-// Destroys an icon loaded with LoadImageA once.
-class ScopedIcon {
-public:
-    explicit ScopedIcon(HICON icon) : icon_(icon) {}
-    ~ScopedIcon() { if (icon_) DestroyIcon(icon_); }
-    ScopedIcon(const ScopedIcon&) = delete;
-    ScopedIcon& operator=(const ScopedIcon&) = delete;
-    HICON get() const { return icon_; }
-
-private:
-    HICON icon_;
-};
-
 HBITMAP loadBackground()
 {
     return static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr),
@@ -117,7 +104,7 @@ class ProgramIcon : public ::testing::TestWithParam<int> {};
 TEST_P(ProgramIcon, LoadsAtItsSizeFullyOpaque)
 {
     const int size = GetParam();
-    ScopedIcon icon(loadIcon(size));
+    win::ScopedIcon icon(loadIcon(size));
     ASSERT_NE(nullptr, icon.get());
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon.get(), &info));

@@ -111,27 +111,12 @@ protected:
         SetForegroundWindow(window);
         pumpFor(20);
     }
-    // A real right press in the list's client area, over its first entry.
-    MenuWatcher::Seen rightClick(std::vector<WPARAM> keys, POINT* cursor)
-    {
-        HWND list = ctl(Role::mapList);
-        POINT p = {10, 5};
-        ClientToScreen(list, &p);
-        SetCursorPos(p.x, p.y);
-        GetCursorPos(cursor);
-        MenuWatcher watcher(window, std::move(keys));
-        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 5));
-        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 5));
-        MenuWatcher::Seen seen = watcher.join();
-        pumpFor(50);
-        return seen;
-    }
 };
 
 TEST_F(ListMenuTest, ChoosingRefreshReReadsTheLibrary)
 {
     POINT cursor;
-    MenuWatcher::Seen seen = rightClick({VK_DOWN, VK_RETURN}, &cursor);
+    MenuWatcher::Seen seen = rightClickList({VK_DOWN, VK_RETURN}, &cursor);
     ASSERT_TRUE(seen.shown);
     ASSERT_FALSE(seen.items.empty());
     EXPECT_EQ("刷新", seen.items[0]) << "the record's items come below it";
@@ -146,7 +131,7 @@ TEST_F(ListMenuTest, ChoosingRefreshReReadsTheLibrary)
 TEST_F(ListMenuTest, DismissingRefreshesNothingAndKeepsTheSelection)
 {
     POINT cursor;
-    MenuWatcher::Seen seen = rightClick({VK_ESCAPE}, &cursor);
+    MenuWatcher::Seen seen = rightClickList({VK_ESCAPE}, &cursor);
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(3, ui::maplist::count());
     EXPECT_EQ(1, ui::maplist::selection()) << "the right press does not move the selection";

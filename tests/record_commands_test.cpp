@@ -20,25 +20,6 @@ namespace {
 constexpr char kInfo[] = "信息：";
 constexpr int kYesToAll = 12807;
 
-BOOL CALLBACK findDialog(HWND hwnd, LPARAM found)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    char cls[16] = {};
-    GetClassNameA(hwnd, cls, sizeof(cls));
-    if (process != GetCurrentProcessId() || lstrcmpA(cls, "#32770")) return TRUE;
-    *reinterpret_cast<bool*>(found) = true;
-    return FALSE;
-}
-
-// Any dialog of this process, shown or hidden.
-bool anyOwnDialog()
-{
-    bool found = false;
-    EnumWindows(findDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 std::vector<record::LoadedMap> mapsNamed(std::initializer_list<const char*> list)
 {
     std::vector<record::LoadedMap> maps;
@@ -75,27 +56,6 @@ protected:
         EXPECT_EQ("已载入地图！", seen.back().text);
     }
 
-    // Opens the list menu with a real right press and presses `keys` in it.
-    MenuWatcher::Seen popUp(std::vector<WPARAM> keys)
-    {
-        // An answered box lingers hidden for a while; until it is gone the
-        // pop-up can lose its activation and close at once.
-        pumpUntil([] { return !anyOwnDialog(); }, 5000);
-        // The activation arrives as messages: let them in before the press.
-        SetForegroundWindow(window);
-        pumpFor(20);
-        HWND list = ctl(Role::mapList);
-        POINT p = {10, 5};
-        ClientToScreen(list, &p);
-        SetCursorPos(p.x, p.y);
-        MenuWatcher watcher(window, std::move(keys));
-        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 5));
-        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 5));
-        MenuWatcher::Seen seen = watcher.join();
-        pumpFor(50);
-        return seen;
-    }
-
     static bool grayed(const MenuWatcher::Seen& seen, std::size_t item)
     {
         return (seen.states.at(item) & (MF_GRAYED | MF_DISABLED)) != 0;
@@ -111,7 +71,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     };
     // Before any load, after loading m1, with m2 selected, and for a game
     // folder that has no record.
-    MenuWatcher::Seen seen = popUp({VK_ESCAPE});
+    MenuWatcher::Seen seen = rightClickList({VK_ESCAPE});
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ((std::vector<std::string>{"刷新", "", "卸载此地图", "还原全部原文件", "已载入：无"}), seen.items);
     EXPECT_TRUE(seen.states[1] & MF_SEPARATOR);
@@ -133,7 +93,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(listAndSelect(row.selected));
-        seen = popUp({VK_ESCAPE});
+        seen = rightClickList({VK_ESCAPE});
         ASSERT_EQ(5u, seen.items.size()) << row.selected;
         EXPECT_EQ(!row.uninstall, grayed(seen, 2)) << row.selected;
         EXPECT_EQ(!row.restore, grayed(seen, 3)) << row.selected;
@@ -142,7 +102,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     }
     ui::gameDir = otherGame.path();
     ASSERT_TRUE(listAndSelect("m1"));
-    seen = popUp({VK_ESCAPE});
+    seen = rightClickList({VK_ESCAPE});
     EXPECT_TRUE(grayed(seen, 2)) << "another game folder, another record";
     EXPECT_TRUE(grayed(seen, 3));
     EXPECT_EQ("已载入：无", seen.items[4]);
@@ -154,7 +114,7 @@ TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
     ASSERT_TRUE(listAndSelect("m1"));
 
     DialogWatcher no({IDNO});
-    const MenuWatcher::Seen menu = popUp(MenuWatcher::choose(2));
+    const MenuWatcher::Seen menu = rightClickList(MenuWatcher::choose(2));
     const auto& asked = no.join();
     ASSERT_TRUE(menu.shown);
     ASSERT_EQ(1u, asked.size());
@@ -164,7 +124,7 @@ TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
     EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "No changes nothing";
 
     DialogWatcher yes({IDYES, IDOK});
-    popUp(MenuWatcher::choose(2));
+    rightClickList(MenuWatcher::choose(2));
     const auto& seen = yes.join();
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ("地图m1已卸载！", seen[1].text);
@@ -182,7 +142,7 @@ TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
     for (int i = 0; i < 12; ++i) writeFile(game / ("f" + std::to_string(i) + ".txt"), "changed by the game");
 
     DialogWatcher watcher({IDYES, IDOK});
-    popUp(MenuWatcher::choose(3));
+    rightClickList(MenuWatcher::choose(3));
     const auto& seen = watcher.join();
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ("是否卸载全部已载入的地图，还原流星目录的全部原文件？", seen[0].text);
@@ -196,7 +156,7 @@ TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
 
     for (int i = 0; i < 12; ++i) DeleteFileA((game / ("f" + std::to_string(i) + ".txt")).c_str());
     DialogWatcher again({IDYES, IDOK});
-    popUp(MenuWatcher::choose(3));
+    rightClickList(MenuWatcher::choose(3));
     const auto& second = again.join();
     ASSERT_EQ(2u, second.size());
     EXPECT_EQ("已还原全部原文件！", second[1].text);

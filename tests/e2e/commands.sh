@@ -63,35 +63,42 @@ answer 1
 check_eq "list re-read" "冰雪王国" "$(list_items)"
 
 # A double click opens the map's folder in the shell.
-windows_before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
+windows_before=$(visible_windows)
 pointer_to 230 "$(item_y 0)"
 xdotool click --repeat 2 --delay 80 1
-opened=0
+opened=
 for _ in $(seq 1 50); do
-  if (( $(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l) > windows_before )); then opened=1; break; fi
+  opened=$(new_window_processes "$windows_before")
+  [[ -n $opened ]] && break
   sleep 0.2
 done
-((opened)) || fail "no folder window opened"
+[[ -n $opened ]] || fail "no folder window opened"
 sleep 1
 shot folder-opened >/dev/null
 # The shell's folder window shows the listed map, not a folder beside the
 # program; close it again.
-pgrep -f 'explorer.exe .*maps.冰雪王国' >/dev/null || fail "the opened folder is not the listed map"
-pkill -f 'explorer.exe .*maps.冰雪王国' || true
+for pid in $opened; do
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q 'maps.冰雪王国' || fail "the opened folder is not the listed map"
+  kill "$pid"
+done
 
 # Help writes the text and opens Notepad.
-pkill -f -i 'notepad' 2>/dev/null || true
+windows_before=$(visible_windows)
 pointer_to 50 240
 xdotool click 1
-seen=0
+seen=
 for _ in $(seq 1 50); do
-  if pgrep -f -i 'notepad.exe' >/dev/null; then seen=1; break; fi
+  seen=$(new_window_processes "$windows_before")
+  [[ -n $seen ]] && break
   sleep 0.2
 done
-((seen)) || fail "Notepad did not start"
+[[ -n $seen ]] || fail "Notepad did not start"
+for pid in $seen; do
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qi 'notepad' || fail "the window that opened is not Notepad"
+done
 sleep 1
 shot help >/dev/null
-pkill -f -i 'notepad.exe' || true
+for pid in $seen; do kill "$pid"; done
 
 # The exit button ends the program with exit code 0.
 pointer_to 260 16

@@ -24,6 +24,21 @@ check_eq() { [[ "$2" == "$3" ]] || fail "$1: expected '$2', got '$3'"; }
 
 probe() { "$QM_WINE" "$E2E_PROBE" "$@" 2>/dev/null | tr -d '\r'; }
 
+# The visible top-level windows on this test's own display, one id a line.
+visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort -u; }
+
+# PIDs of the processes owning the windows that are visible now but were not
+# in $1 (an earlier visible_windows). The display is the test's own, so
+# these are processes that the program started for the test; ending them by
+# id touches nothing of a player's or another test's.
+new_window_processes() {
+  local window
+  comm -13 <(printf '%s\n' "$1") <(visible_windows) | while read -r window; do
+    [[ -n $window ]] && xdotool getwindowpid "$window" 2>/dev/null
+  done | sort -u
+  return 0
+}
+
 # The Windows path of a Unix path, as the program sees it.
 winpath() { "$QM_WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 

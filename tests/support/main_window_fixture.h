@@ -35,6 +35,30 @@ protected:
     }
     HWND ctl(ui::Role role) const { return ui::control(role); }
 
+    // A real right press in the list's client area, over its first entry,
+    // with `keys` pressed in the menu it opens; the cursor's place at the
+    // press goes to `cursor`.
+    testing_support::MenuWatcher::Seen rightClickList(std::vector<WPARAM> keys, POINT* cursor = nullptr)
+    {
+        // An answered box lingers hidden for a while, and activation comes
+        // as messages: until both are through, the pop-up can lose its
+        // activation and close at once.
+        testing_support::pumpUntil([] { return !testing_support::anyOwnDialog(); }, 5000);
+        SetForegroundWindow(window);
+        testing_support::pumpFor(20);
+        HWND list = ctl(ui::Role::mapList);
+        POINT p = {10, 5};
+        ClientToScreen(list, &p);
+        SetCursorPos(p.x, p.y);
+        if (cursor) GetCursorPos(cursor);
+        testing_support::MenuWatcher watcher(window, std::move(keys));
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 5));
+        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 5));
+        testing_support::MenuWatcher::Seen seen = watcher.join();
+        testing_support::pumpFor(50);
+        return seen;
+    }
+
     testing_support::TempDir run{"qmrun"};
     HWND window = nullptr;
 };

@@ -86,7 +86,25 @@ HWND findOwnWindow(const char* className, const std::vector<HWND>& skip = {})
     return state.found;
 }
 
+BOOL CALLBACK findAnyDialog(HWND hwnd, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    if (process != GetCurrentProcessId() || lstrcmpA(cls, "#32770")) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
 }  // namespace
+
+bool anyOwnDialog()
+{
+    bool found = false;
+    EnumWindows(findAnyDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 DialogWatcher::DialogWatcher(std::vector<int> answers, DWORD timeoutMs)
     : DialogWatcher(std::move(answers), nullptr, timeoutMs) {}

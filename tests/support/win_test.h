@@ -70,6 +70,10 @@ private:
     std::thread thread_;
 };
 
+// True while a dialog of this process exists, shown or hidden (an answered
+// box lingers hidden for a while).
+bool anyOwnDialog();
+
 // Reads what a dialog shows.
 SeenDialog describeDialog(HWND dialog);
 
