@@ -224,8 +224,7 @@ TEST(InstallRecord, ACopyThatEndedEarlyRecordsWhatItWrote)
 {
     RecordWorld world;
     record::PendingLoad pending;
-    record::LoadRefusal refusal;
-    ASSERT_TRUE(record::beginLoad(world.game(), world.mapFolder(0), "甲", &pending, &refusal));
+    ASSERT_TRUE(world.begin(0, &pending));
     // The copy wrote one replaced file and one new one, then stopped.
     ASSERT_TRUE(CopyFileA((world.mapFolder(0) + "\\data\\a.txt").c_str(), (world.game() + "\\data\\a.txt").c_str(), FALSE));
     makeDir(world.game() + "\\extra");
@@ -250,8 +249,7 @@ TEST(InstallRecord, ALoadThatWroteNothingLeavesNoRecord)
 {
     RecordWorld world;
     record::PendingLoad pending;
-    record::LoadRefusal refusal;
-    ASSERT_TRUE(record::beginLoad(world.game(), world.mapFolder(1), "乙", &pending, &refusal));
+    ASSERT_TRUE(world.begin(1, &pending));
     record::finishLoad(pending);  // the copy was cancelled at once
     EXPECT_TRUE(record::loadedMaps(world.game()).empty());
     EXPECT_FALSE(storeExists(world));

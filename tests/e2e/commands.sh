@@ -66,12 +66,7 @@ check_eq "list re-read" "冰雪王国" "$(list_items)"
 windows_before=$(visible_windows)
 pointer_to 230 "$(item_y 0)"
 xdotool click --repeat 2 --delay 80 1
-opened=
-for _ in $(seq 1 50); do
-  opened=$(new_window_processes "$windows_before")
-  [[ -n $opened ]] && break
-  sleep 0.2
-done
+opened=$(wait_new_window_processes "$windows_before")
 [[ -n $opened ]] || fail "no folder window opened"
 sleep 1
 shot folder-opened >/dev/null
@@ -86,12 +81,7 @@ done
 windows_before=$(visible_windows)
 pointer_to 50 240
 xdotool click 1
-seen=
-for _ in $(seq 1 50); do
-  seen=$(new_window_processes "$windows_before")
-  [[ -n $seen ]] && break
-  sleep 0.2
-done
+seen=$(wait_new_window_processes "$windows_before")
 [[ -n $seen ]] || fail "Notepad did not start"
 for pid in $seen; do
   tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qi 'notepad' || fail "the window that opened is not Notepad"

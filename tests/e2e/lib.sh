@@ -39,6 +39,17 @@ new_window_processes() {
   return 0
 }
 
+# Waits up to 10 s for windows beyond $1 to appear; prints their processes.
+wait_new_window_processes() {
+  local found= i
+  for i in $(seq 1 50); do
+    found=$(new_window_processes "$1")
+    [[ -n $found ]] && break
+    sleep 0.2
+  done
+  printf '%s' "$found"
+}
+
 # The Windows path of a Unix path, as the program sees it.
 winpath() { "$QM_WINE" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 

@@ -83,12 +83,17 @@ std::map<std::string, std::string> RecordWorld::expected(const std::vector<std::
 
 std::map<std::string, std::string> RecordWorld::actual() const { return snapshotTree(game(), record::kStoreName); }
 
+bool RecordWorld::begin(std::size_t map, record::PendingLoad* pending) const
+{
+    record::LoadRefusal refusal;
+    return record::beginLoad(game(), mapFolder(map), maps_[map].name, pending, &refusal);
+}
+
 bool RecordWorld::load(std::size_t map) const
 {
     record::takeOutMap(game(), maps_[map].name);
     record::PendingLoad pending;
-    record::LoadRefusal refusal;
-    if (!record::beginLoad(game(), mapFolder(map), maps_[map].name, &pending, &refusal)) return false;
+    if (!begin(map, &pending)) return false;
     quietShellCopy(mapFolder(map) + "\\*", game() + "\\");
     record::finishLoad(pending);
     return true;

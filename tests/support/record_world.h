@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "record/install_store.h"
 #include "support/win_test.h"
 
 namespace testing_support {
@@ -30,6 +31,10 @@ public:
     std::map<std::string, std::string> expected(const std::vector<std::size_t>& loaded) const;
     // The game folder as it is, without the store.
     std::map<std::string, std::string> actual() const;
+
+    // The part of a load before the copy (the originals saved); false when
+    // the load was refused.
+    bool begin(std::size_t map, record::PendingLoad* pending) const;
 
     // Loads a map as the program does (an earlier load of it taken out
     // first), copying with the shell's copy without its questions. False
