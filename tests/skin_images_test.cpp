@@ -148,6 +148,36 @@ TEST(SkinHGlobalStream, ABlockFromBytesOutlivesTheObjectWhileAReaderHoldsTheStre
     stream->Release();
 }
 
+// Writing far past the end of a block made from bytes makes the stream move
+// the block (a megabyte does not fit where ten bytes were); the holder must
+// free the block where it is now, and only that one.
+TEST(SkinHGlobalStream, ABlockFromBytesThatGrewIsFreedOnceWhereItIsNow)
+{
+    HGlobalStream memory;
+    IStream* stream = memory.create(span(kBytes), true);
+    ASSERT_NE(nullptr, stream);
+    const HGLOBAL made = memory.block;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(kBytes.size());
+    stream->Seek(end, STREAM_SEEK_SET, nullptr);
+    const std::vector<unsigned char> more(1 << 20, 9);
+    ULONG written = 0;
+    ASSERT_EQ(S_OK, stream->Write(more.data(), static_cast<ULONG>(more.size()), &written));
+    HGLOBAL grown = nullptr;
+    ASSERT_EQ(S_OK, GetHGlobalFromStream(stream, &grown));
+    ASSERT_NE(made, grown);
+    EXPECT_EQ(kBytes.size() + more.size(), memory.getSize());
+
+    // Same size as the first block, so the heap tends to hand out its old
+    // place: freeing the stale handle would free this block instead.
+    const HGLOBAL bystander = GlobalAlloc(GMEM_FIXED, kBytes.size());
+    ASSERT_NE(nullptr, bystander);
+    memory.destroy();
+    EXPECT_TRUE(blockFreed(grown, nullptr));
+    EXPECT_EQ(kBytes.size(), GlobalSize(bystander));
+    GlobalFree(bystander);
+}
+
 class SkinImages : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(gdiplus_.started()); }
