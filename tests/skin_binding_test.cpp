@@ -43,7 +43,16 @@ protected:
         ASSERT_NE(nullptr, parent_);
         ownProc_ = procOf(parent_);
     }
-    void TearDown() override { DestroyWindow(parent_); }
+    void TearDown() override { destroyWindows(); }
+
+    // The windows' last messages still reach the recorders and observers,
+    // so a test whose recorder or observer uses its own locals ends with
+    // this, before those locals go.
+    void destroyWindows()
+    {
+        if (parent_) DestroyWindow(parent_);
+        parent_ = nullptr;
+    }
 
     HWND child(const char* className, int x, int id, DWORD style = 0)
     {
@@ -300,6 +309,7 @@ TEST_F(SkinBinding, EditNotificationsOfATextControlInvalidateItAndArePassedOn)
             EXPECT_TRUE(EqualRect(&client, &update));
         }
     }
+    destroyWindows();
 }
 
 TEST_F(SkinBinding, CustomDrawOfAnImageButtonRedrawsItBeforeTheParentSeesIt)
@@ -332,6 +342,7 @@ TEST_F(SkinBinding, CustomDrawOfAnImageButtonRedrawsItBeforeTheParentSeesIt)
         EXPECT_EQ(1, recorder_.count(parent_, WM_NOTIFY));
         EXPECT_EQ(c.redrawn ? RGB(124, 36, 193) : RGB(0, 255, 0), seenByParent);
     }
+    destroyWindows();
 }
 
 TEST_F(SkinBinding, ChangeStyleWritesOnlyARealChange)
@@ -373,6 +384,7 @@ TEST_F(SkinBinding, ChangeStyleWritesOnlyARealChange)
     const UINT expected = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     EXPECT_EQ(expected, flags & expected);
     EXPECT_FALSE(skin::changeExStyle(target, {}, WS_EX_TRANSPARENT));
+    destroyWindows();
 }
 
 TEST_F(SkinBinding, InvalidateInParentCoversTheControlInBoth)
