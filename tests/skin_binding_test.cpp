@@ -139,16 +139,20 @@ TEST_F(SkinBinding, BindingAButtonTwiceChangesOnlyTheGivenImage)
     EXPECT_EQ(reinterpret_cast<INT_PTR>(standard), control.getProperty(skin::kPropWndProc));
     EXPECT_EQ(0, control.getProperty(skin::kPropDrawState));
 
+    // Each binding invalidates the button again.
+    RECT update{};
+    ValidateRect(button, nullptr);
+    ASSERT_FALSE(GetUpdateRect(button, &update, FALSE));
     control.bindButton(button);
+    EXPECT_TRUE(GetUpdateRect(button, &update, FALSE));
     EXPECT_EQ(reinterpret_cast<INT_PTR>(first), control.getProperty(skin::kPropNormalImage));
+
+    ValidateRect(button, nullptr);
     control.bindButton(button, second);
+    EXPECT_TRUE(GetUpdateRect(button, &update, FALSE));
     EXPECT_EQ(reinterpret_cast<INT_PTR>(second), control.getProperty(skin::kPropNormalImage));
     EXPECT_EQ(reinterpret_cast<WNDPROC>(skin::buttonProc), procOf(button));
     EXPECT_EQ(reinterpret_cast<INT_PTR>(standard), control.getProperty(skin::kPropWndProc));
-
-    // Binding invalidated the button again.
-    RECT update{};
-    EXPECT_TRUE(GetUpdateRect(button, &update, FALSE));
 }
 
 TEST_F(SkinBinding, AWindowWithASavedProcedureKeepsItWhenBoundAsButton)
