@@ -17,8 +17,11 @@ public:
 
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ && handle_ != INVALID_HANDLE_VALUE; }
+    // Resetting to the handle already held keeps it: closing it would
+    // leave the guard holding a dead handle.
     void reset(HANDLE handle = nullptr)
     {
+        if (handle == handle_) return;
         if (valid()) CloseHandle(handle_);
         handle_ = handle;
     }
@@ -110,8 +113,11 @@ public:
     ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
 
     T get() const { return object_; }
+    // Resetting to the object already held keeps it: deleting it would
+    // leave the guard holding a dead handle.
     void reset(T object = nullptr)
     {
+        if (object == object_) return;
         if (object_) DeleteObject(object_);
         object_ = object;
     }

@@ -81,7 +81,7 @@ void paintButton(HWND button)
 HBITMAP cacheBackground(HWND button, HDC dc)
 {
     const SIZE size = windowSize(button);
-    if (const HBITMAP previous = cachedBackground(button)) DeleteObject(previous);
+    dropCachedBackground(button);
 
     win::ScopedBitmap bitmap(CreateCompatibleBitmap(dc, size.cx, size.cy));
     {
@@ -92,6 +92,12 @@ HBITMAP cacheBackground(HWND button, HDC dc)
     const HBITMAP cache = bitmap.release();
     writeProp(button, kPropCacheBitmap, reinterpret_cast<INT_PTR>(cache));
     return cache;
+}
+
+void dropCachedBackground(HWND button)
+{
+    const win::ScopedBitmap previous(cachedBackground(button));
+    writeProp(button, kPropCacheBitmap, 0);
 }
 
 void drawButton(HWND button, HDC dc)

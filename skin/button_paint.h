@@ -17,6 +17,10 @@ void paintButton(HWND button);
 // returns it. The button owns the bitmap; the previous one is deleted.
 HBITMAP cacheBackground(HWND button, HDC dc);
 
+// Deletes the cached background and stores 0; the button's WM_NCDESTROY
+// does this, as nothing else would ever delete it.
+void dropCachedBackground(HWND button);
+
 // Composes the cached background and the current state image and copies the
 // result to `dc`, or to the button's window DC when `dc` is null. Draws
 // nothing until the first paint has cached a background.

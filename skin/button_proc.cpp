@@ -98,6 +98,11 @@ LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KILLFOCUS:
         onKillFocus(button);
         return 0;
+    case WM_NCDESTROY:
+        // The cached background is the button's alone; the standard
+        // procedure still sees the message.
+        dropCachedBackground(button);
+        break;
     default:
         break;
     }

@@ -50,9 +50,12 @@ void HGlobalStream::freeBlock()
     // GDI+ image that reads the stream) still needs the block; only the last
     // holder of a block made from bytes may free it. A block owned by its
     // stream goes with the stream's last reference.
+    // A stream written past its end has moved its block, and `block` then
+    // names memory already given back: ask the stream while it is alive.
+    const HGLOBAL current = currentBlock();
     ULONG othersLeft = 0;
     if (stream) othersLeft = stream->Release();
-    if (!streamOwnsBlock_ && othersLeft == 0) GlobalFree(block);
+    if (!streamOwnsBlock_ && othersLeft == 0) GlobalFree(current);
     block = nullptr;
     stream = nullptr;
 }

@@ -43,7 +43,16 @@ protected:
         ASSERT_NE(nullptr, parent_);
         ownProc_ = procOf(parent_);
     }
-    void TearDown() override { DestroyWindow(parent_); }
+    void TearDown() override { destroyWindows(); }
+
+    // The windows' last messages still reach the recorders and observers,
+    // so a test whose recorder or observer uses its own locals ends with
+    // this, before those locals go.
+    void destroyWindows()
+    {
+        if (parent_) DestroyWindow(parent_);
+        parent_ = nullptr;
+    }
 
     HWND child(const char* className, int x, int id, DWORD style = 0)
     {
@@ -130,16 +139,20 @@ TEST_F(SkinBinding, BindingAButtonTwiceChangesOnlyTheGivenImage)
     EXPECT_EQ(reinterpret_cast<INT_PTR>(standard), control.getProperty(skin::kPropWndProc));
     EXPECT_EQ(0, control.getProperty(skin::kPropDrawState));
 
+    // Each binding invalidates the button again.
+    RECT update{};
+    ValidateRect(button, nullptr);
+    ASSERT_FALSE(GetUpdateRect(button, &update, FALSE));
     control.bindButton(button);
+    EXPECT_TRUE(GetUpdateRect(button, &update, FALSE));
     EXPECT_EQ(reinterpret_cast<INT_PTR>(first), control.getProperty(skin::kPropNormalImage));
+
+    ValidateRect(button, nullptr);
     control.bindButton(button, second);
+    EXPECT_TRUE(GetUpdateRect(button, &update, FALSE));
     EXPECT_EQ(reinterpret_cast<INT_PTR>(second), control.getProperty(skin::kPropNormalImage));
     EXPECT_EQ(reinterpret_cast<WNDPROC>(skin::buttonProc), procOf(button));
     EXPECT_EQ(reinterpret_cast<INT_PTR>(standard), control.getProperty(skin::kPropWndProc));
-
-    // Binding invalidated the button again.
-    RECT update{};
-    EXPECT_TRUE(GetUpdateRect(button, &update, FALSE));
 }
 
 TEST_F(SkinBinding, AWindowWithASavedProcedureKeepsItWhenBoundAsButton)
@@ -300,6 +313,7 @@ TEST_F(SkinBinding, EditNotificationsOfATextControlInvalidateItAndArePassedOn)
             EXPECT_TRUE(EqualRect(&client, &update));
         }
     }
+    destroyWindows();
 }
 
 TEST_F(SkinBinding, CustomDrawOfAnImageButtonRedrawsItBeforeTheParentSeesIt)
@@ -332,6 +346,7 @@ TEST_F(SkinBinding, CustomDrawOfAnImageButtonRedrawsItBeforeTheParentSeesIt)
         EXPECT_EQ(1, recorder_.count(parent_, WM_NOTIFY));
         EXPECT_EQ(c.redrawn ? RGB(124, 36, 193) : RGB(0, 255, 0), seenByParent);
     }
+    destroyWindows();
 }
 
 TEST_F(SkinBinding, ChangeStyleWritesOnlyARealChange)
@@ -373,6 +388,7 @@ TEST_F(SkinBinding, ChangeStyleWritesOnlyARealChange)
     const UINT expected = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     EXPECT_EQ(expected, flags & expected);
     EXPECT_FALSE(skin::changeExStyle(target, {}, WS_EX_TRANSPARENT));
+    destroyWindows();
 }
 
 TEST_F(SkinBinding, InvalidateInParentCoversTheControlInBoth)

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "skin/button_paint.h"
 #include "skin/button_proc.h"
 #include "skin/png_control.h"
 #include "skin/properties.h"
@@ -33,7 +36,8 @@ DrawState stateOf(HWND button)
 
 // A backdrop with one 88 × 32 image button at (20, 30) whose four state
 // images are solid colours; the standard button procedure behind it is
-// watched by `standard`.
+// watched by `standard`, and everything that reaches the parent by
+// `parentSeen`.
 class ImageButton {
 public:
     explicit ImageButton(bool paintFirst = true)
@@ -41,17 +45,21 @@ public:
     {
         standard.interpose(button_);
         control_.bindButton(button_);
+        parentSeen.interpose(parent_.get());
         control_.setStateImages(pngImage(Pixels(88, 32, opaque(kStateColour[0]))),
                                 pngImage(Pixels(88, 32, opaque(kStateColour[1]))),
                                 pngImage(Pixels(88, 32, opaque(kStateColour[2]))),
                                 pngImage(Pixels(88, 32, opaque(kStateColour[3]))));
         if (paintFirst) repaintNow(parent_.get());
         standard.clear();
+        parentSeen.clear();
     }
     HWND get() const { return button_; }
+    HWND parent() const { return parent_.get(); }
     COLORREF shown() const { return pixelAt(button_, 44, 16); }
 
     MessageRecorder standard;
+    MessageRecorder parentSeen;
 
 private:
     ScopedWindow parent_;
@@ -150,6 +158,59 @@ void deliver(HWND button, Event event)
     }
 }
 
+// A device context that records into an enhanced metafile; close() ends
+// the recording and hands over the metafile.
+class MetafileDC {
+public:
+    MetafileDC() : dc_(CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr)) {}
+    ~MetafileDC() { if (dc_) DeleteEnhMetaFile(CloseEnhMetaFile(dc_)); }
+    MetafileDC(const MetafileDC&) = delete;
+    MetafileDC& operator=(const MetafileDC&) = delete;
+    HDC get() const { return dc_; }
+    HENHMETAFILE close() { return dc_ ? CloseEnhMetaFile(std::exchange(dc_, nullptr)) : nullptr; }
+
+private:
+    HDC dc_;
+};
+
+// What one drawing of the button sends to a device context, recorded in an
+// enhanced metafile: every output call, GDI+'s included, leaves a record.
+class DrawingRecord {
+public:
+    explicit DrawingRecord(HWND button)
+    {
+        MetafileDC dc;
+        if (!dc.get()) return;
+        skin::drawButton(button, dc.get());
+        file_ = dc.close();
+        if (file_) EnumEnhMetaFile(nullptr, file_, collect, this, nullptr);
+    }
+    ~DrawingRecord() { if (file_) DeleteEnhMetaFile(file_); }
+    DrawingRecord(const DrawingRecord&) = delete;
+    DrawingRecord& operator=(const DrawingRecord&) = delete;
+
+    bool made() const { return file_ != nullptr; }
+    // The types of the records between the header and the end.
+    const std::vector<DWORD>& types() const { return types_; }
+    const EMRBITBLT& firstBitBlt() const { return bitBlt_; }
+
+private:
+    static int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM self)
+    {
+        auto* drawing = reinterpret_cast<DrawingRecord*>(self);
+        if (record->iType == EMR_HEADER || record->iType == EMR_EOF) return 1;
+        if (record->iType == EMR_BITBLT && drawing->types_.empty()) {
+            drawing->bitBlt_ = *reinterpret_cast<const EMRBITBLT*>(record);
+        }
+        drawing->types_.push_back(record->iType);
+        return 1;
+    }
+
+    HENHMETAFILE file_ = nullptr;
+    std::vector<DWORD> types_;
+    EMRBITBLT bitBlt_{};
+};
+
 TEST_F(SkinButtonProc, StateTable)
 {
     using S = DrawState;
@@ -217,6 +278,27 @@ TEST_F(SkinButtonProc, StateTable)
         if (row.event == Event::FocusLost) {
             EXPECT_EQ(0, skin::readProp(b, skin::kPropIsFocus));
         }
+
+        // A state change never costs the parent a repaint: the button draws
+        // over the background it cached.
+        RECT update{};
+        EXPECT_FALSE(GetUpdateRect(button.parent(), &update, FALSE));
+        pumpMessages();
+        EXPECT_EQ(0, button.parentSeen.count(button.parent(), WM_PAINT));
+        EXPECT_EQ(0, button.parentSeen.count(button.parent(), WM_ERASEBKGND));
+
+        // A drawing of the state the row ends in reaches the device context
+        // as one copy of the finished picture, so the player never sees the
+        // background without its image.
+        const DrawingRecord drawing(b);
+        ASSERT_TRUE(drawing.made());
+        EXPECT_EQ(std::vector<DWORD>{EMR_BITBLT}, drawing.types());
+        const EMRBITBLT& copy = drawing.firstBitBlt();
+        EXPECT_EQ(0, copy.xDest);
+        EXPECT_EQ(0, copy.yDest);
+        EXPECT_EQ(88, copy.cxDest);
+        EXPECT_EQ(32, copy.cyDest);
+        EXPECT_EQ(static_cast<DWORD>(SRCCOPY), copy.dwRop);
         ReleaseCapture();
     }
 }

@@ -148,6 +148,36 @@ TEST(SkinHGlobalStream, ABlockFromBytesOutlivesTheObjectWhileAReaderHoldsTheStre
     stream->Release();
 }
 
+// Writing far past the end of a block made from bytes makes the stream move
+// the block (a megabyte does not fit where ten bytes were); the holder must
+// free the block where it is now, and only that one.
+TEST(SkinHGlobalStream, ABlockFromBytesThatGrewIsFreedOnceWhereItIsNow)
+{
+    HGlobalStream memory;
+    IStream* stream = memory.create(span(kBytes), true);
+    ASSERT_NE(nullptr, stream);
+    const HGLOBAL made = memory.block;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(kBytes.size());
+    stream->Seek(end, STREAM_SEEK_SET, nullptr);
+    const std::vector<unsigned char> more(1 << 20, 9);
+    ULONG written = 0;
+    ASSERT_EQ(S_OK, stream->Write(more.data(), static_cast<ULONG>(more.size()), &written));
+    HGLOBAL grown = nullptr;
+    ASSERT_EQ(S_OK, GetHGlobalFromStream(stream, &grown));
+    ASSERT_NE(made, grown);
+    EXPECT_EQ(kBytes.size() + more.size(), memory.getSize());
+
+    // Same size as the first block, so the heap tends to hand out its old
+    // place: freeing the stale handle would free this block instead.
+    const HGLOBAL bystander = GlobalAlloc(GMEM_FIXED, kBytes.size());
+    ASSERT_NE(nullptr, bystander);
+    memory.destroy();
+    EXPECT_TRUE(blockFreed(grown, nullptr));
+    EXPECT_EQ(kBytes.size(), GlobalSize(bystander));
+    GlobalFree(bystander);
+}
+
 class SkinImages : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(gdiplus_.started()); }
@@ -250,15 +280,80 @@ TEST_F(SkinStateImages, SetStateImagesStoresAGivenZero)
     EXPECT_EQ(reinterpret_cast<INT_PTR>(b), prop(skin::kPropDisableImage));
 }
 
+// Image bytes on a page of their own that cannot be read: the first read of
+// them, by anyone, is noted and the page made readable, so the reader goes
+// on as if nothing had happened. One watch at a time.
+class WatchedBytes {
+public:
+    explicit WatchedBytes(const std::vector<unsigned char>& bytes) : size_(bytes.size())
+    {
+        page_ = static_cast<unsigned char*>(
+            VirtualAlloc(nullptr, size_, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!page_) return;
+        std::memcpy(page_, bytes.data(), size_);
+        DWORD previous = 0;
+        VirtualProtect(page_, size_, PAGE_NOACCESS, &previous);
+        watched_ = this;
+        handler_ = AddVectoredExceptionHandler(1, noteRead);
+    }
+    ~WatchedBytes()
+    {
+        if (handler_) RemoveVectoredExceptionHandler(handler_);
+        watched_ = nullptr;
+        if (page_) VirtualFree(page_, 0, MEM_RELEASE);
+    }
+    WatchedBytes(const WatchedBytes&) = delete;
+    WatchedBytes& operator=(const WatchedBytes&) = delete;
+
+    bool ready() const { return page_ && handler_; }
+    ByteSpan span() const { return ByteSpan{page_, size_}; }
+    bool read() const { return read_; }
+
+private:
+    static LONG CALLBACK noteRead(EXCEPTION_POINTERS* info)
+    {
+        const EXCEPTION_RECORD* record = info->ExceptionRecord;
+        WatchedBytes* self = watched_;
+        if (!self || record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION ||
+            record->NumberParameters < 2) {
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
+        const auto* address = reinterpret_cast<const unsigned char*>(record->ExceptionInformation[1]);
+        if (address < self->page_ || address >= self->page_ + self->size_) {
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
+        self->read_ = true;
+        DWORD previous = 0;
+        VirtualProtect(self->page_, self->size_, PAGE_READONLY, &previous);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+
+    static WatchedBytes* watched_;
+    unsigned char* page_ = nullptr;
+    size_t size_;
+    void* handler_ = nullptr;
+    bool read_ = false;
+};
+
+WatchedBytes* WatchedBytes::watched_ = nullptr;
+
+// An image decoded for no window would be lost for good (images are never
+// disposed), so an unbound object must not even read the bytes.
 TEST_F(SkinStateImages, WithoutABoundControlNothingIsStored)
 {
     skin::PngControl unbound;
-    const std::vector<unsigned char> png = encodePng(Pixels(3, 3, opaque(RGB(2, 0, 0))));
-    unbound.loadStateImages(span(png), span(png), span(png), span(png));
+    const WatchedBytes png(encodePng(Pixels(3, 3, opaque(RGB(2, 0, 0)))));
+    ASSERT_TRUE(png.ready());
+    unbound.loadStateImages(png.span(), png.span(), png.span(), png.span());
     unbound.setStateImages(pngImage(Pixels(2, 2, opaque(RGB(1, 1, 1)))));
+    EXPECT_FALSE(png.read());
     EXPECT_EQ(nullptr, unbound.hwnd);
-    EXPECT_EQ(0, unbound.getProperty(skin::kPropNormalImage));
     EXPECT_EQ(0, prop(skin::kPropNormalImage));
+
+    // The watch does see a decoding: the same bytes for the bound control.
+    control_.loadStateImages(png.span());
+    EXPECT_TRUE(png.read());
+    EXPECT_NE(0, prop(skin::kPropNormalImage));
 }
 
 }  // namespace

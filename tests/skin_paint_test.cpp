@@ -173,23 +173,13 @@ TEST_F(SkinPaint, InvalidatingTheButtonAloneCapturesItsOwnLastDrawing)
     EXPECT_EQ(kNormal, pixelAt(button, 50, 20));
 }
 
-TEST_F(SkinPaint, ManyStateChangesAndRepaintsKeepTheGdiObjectCount)
+// Runs `cycle` 1,000 times and expects the process to hold as many GDI
+// objects afterwards as before. The system and GDI+ make a few objects of
+// their own on first use (focus, capture, the first drawings) and keep them
+// for the process, so twenty cycles run before the count is taken.
+template <typename Cycle>
+void expectNoGdiObjectGrowth(Cycle cycle)
 {
-    const HWND button = boundButton(pngImage(Pixels(88, 32, opaque(kNormal))));
-    control_.setStateImages({}, pngImage(Pixels(88, 32, opaque(kOver))));
-    repaintNow(parent_->get());
-    const auto cycle = [button](int i) {
-        SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        SendMessageA(button, BM_SETSTATE, i % 2, 0);
-        SendMessageA(button, WM_MOUSELEAVE, 0, 0);
-        if (i % 10 == 0) {
-            InvalidateRect(button, nullptr, FALSE);
-            UpdateWindow(button);
-        }
-    };
-    // The system and GDI+ make a few objects of their own on first use
-    // (focus, capture, the first drawings); they stay for the process.
     for (int i = 0; i < 20; ++i) cycle(i);
     pumpMessages();
     const long before = gdiObjectCount();
@@ -203,7 +193,45 @@ TEST_F(SkinPaint, ManyStateChangesAndRepaintsKeepTheGdiObjectCount)
     for (int i = 0; i < 1000; ++i) cycle(i);
     pumpMessages();
     EXPECT_EQ(before, gdiObjectCount());
+}
+
+TEST_F(SkinPaint, ManyStateChangesAndRepaintsKeepTheGdiObjectCount)
+{
+    const HWND button = boundButton(pngImage(Pixels(88, 32, opaque(kNormal))));
+    control_.setStateImages({}, pngImage(Pixels(88, 32, opaque(kOver))));
+    repaintNow(parent_->get());
+    expectNoGdiObjectGrowth([button](int i) {
+        SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        SendMessageA(button, BM_SETSTATE, i % 2, 0);
+        SendMessageA(button, WM_MOUSELEAVE, 0, 0);
+        if (i % 10 == 0) {
+            InvalidateRect(button, nullptr, FALSE);
+            UpdateWindow(button);
+        }
+    });
     EXPECT_EQ(kNormal, pixelAt(button, 44, 16));
+}
+
+// A button that goes takes its cached background with it.
+TEST_F(SkinPaint, ButtonsMadeAndDestroyedKeepTheGdiObjectCount)
+{
+    parent_ = std::make_unique<ScopedWindow>(createBackdrop(kBackdrop));
+    const HWND parent = parent_->get();
+    const skin::ImageHandle normal = pngImage(Pixels(88, 32, opaque(kNormal)));
+    const skin::ImageHandle over = pngImage(Pixels(88, 32, opaque(kOver)));
+    bool cached = true;
+    expectNoGdiObjectGrowth([&](int) {
+        const HWND button = createPushButton(parent, 20, 30, 88, 32);
+        skin::PngControl control;
+        control.bindButton(button);
+        control.setStateImages(normal, over);
+        UpdateWindow(parent);
+        cached = cached && control.getProperty(skin::kPropCacheBitmap) != 0;
+        DestroyWindow(button);
+    });
+    // Every cycle did paint and cache a background.
+    EXPECT_TRUE(cached);
 }
 
 }  // namespace

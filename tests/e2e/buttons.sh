@@ -2,7 +2,9 @@
 # What a player sees of the six image buttons: violet at rest, red under the
 # pointer, black while pressed, violet again once the pointer has gone; the
 # parts of a button that its image leaves transparent show the background
-# in every state. Screenshots are kept beside the build for looking at.
+# in every state, and once the pointer has gone nothing of the pressed
+# image is left where only it has ink. Screenshots are kept beside the
+# build for looking at.
 source "$(dirname "$0")/lib.sh"
 buttons_dir=$(cd "$(dirname "$0")/../../res/buttons" && pwd)
 
@@ -19,6 +21,18 @@ clear_point() {
            <(convert "$2" txt:- | awk -F'[:(,) ]+' '$6 == 0 {print $1 "_" $2}' | sort) |
     join -j1 - <(convert "$3" txt:- | awk -F'[:(,) ]+' '$6 == 0 {print $1 "_" $2}' | sort) |
     sed -n '40p' | tr '_' ' '
+}
+# Of the pixels opaque in the pressed image and transparent in the normal
+# one (the pressed image is drawn moved), the one with the brightest
+# background in a screenshot (cropped to the button by GEOMETRY), so the
+# black of a pressed image left there cannot pass for the background:
+# "x y brightness", or nothing when there is none.
+pressed_only_point() {
+  join -j1 <(convert "$1" txt:- | awk -F'[:(,) ]+' '$6 == 0 {print $1 "_" $2}' | sort) \
+           <(convert "$2" txt:- | awk -F'[:(,) ]+' '$6 == 255 {print $1 "_" $2}' | sort) |
+    join -j1 - <(convert "$3" -crop "$4" +repage txt:- |
+                 awk -F'[:(,) ]+' 'NR > 1 {print $1 "_" $2, $3 + $4 + $5}' | sort) |
+    sort -k2,2nr | head -1 | tr '_' ' '
 }
 
 violet="124,36,193"
@@ -40,9 +54,20 @@ for entry in "${buttons[@]}"; do
   read -r ix iy < <(ink_point "$buttons_dir/${image}_normal.png" "$buttons_dir/${image}_down.png")
   read -r cx cy < <(clear_point "$buttons_dir/${image}_normal.png" "$buttons_dir/${image}_over.png" \
                                 "$buttons_dir/${image}_down.png")
+  px= py= bright=
+  read -r px py bright < <(pressed_only_point "$buttons_dir/${image}_normal.png" \
+    "$buttons_dir/${image}_down.png" "$normal" "${bw}x${bh}+$((ox + bx))+$((oy + by))") || true
+  # The plus is pressed in place; every other pressed image is moved and
+  # must leave a pixel where its black stands out from the background.
+  if [[ $image != plus ]] && ((${bright:-0} < 100)); then
+    fail "$role: no pixel where a pressed image left behind would show"
+  fi
   sx=$((ox + bx + ix)); sy=$((oy + by + iy))
   check_eq "$role at rest" "$violet" "$(pixel "$normal" $sx $sy)"
   background=$(pixel "$normal" $((ox + bx + cx)) $((oy + by + cy)))
+  if [[ -n $px ]]; then
+    below_pressed=$(pixel "$normal" $((ox + bx + px)) $((oy + by + py)))
+  fi
 
   pointer_to $((bx + ix)) $((by + iy))
   sleep 0.4
@@ -54,6 +79,10 @@ for entry in "${buttons[@]}"; do
   sleep 0.4
   down=$(shot "$role-down")
   check_eq "$role pressed" "0,0,0" "$(pixel "$down" $sx $sy)"
+  if [[ -n $px ]]; then
+    check_eq "$role pressed ink beside the normal image" "0,0,0" \
+      "$(pixel "$down" $((ox + bx + px)) $((oy + by + py)))"
+  fi
   check_eq "$role state pressed" 2 "$(probe state "$role")"
 
   # Leave the button with the mouse still down, so releasing clicks nothing.
@@ -63,6 +92,11 @@ for entry in "${buttons[@]}"; do
   sleep 0.6
   back=$(shot "$role-back")
   check_eq "$role after the pointer left" "$violet" "$(pixel "$back" $sx $sy)"
+  if [[ -n $px ]]; then
+    # A pressed image caught in the cached background would show here.
+    check_eq "$role no pressed image left behind" "$below_pressed" \
+      "$(pixel "$back" $((ox + bx + px)) $((oy + by + py)))"
+  fi
   for img in "$over" "$down" "$back"; do
     check_eq "$role transparent pixel keeps the background" "$background" \
       "$(pixel "$img" $((ox + bx + cx)) $((oy + by + cy)))"

@@ -17,6 +17,23 @@ MessageRecorder* recorderOf(HWND hwnd)
 
 }  // namespace
 
+MessageRecorder::~MessageRecorder()
+{
+    for (HWND hwnd : windows_) unhook(hwnd);
+}
+
+void MessageRecorder::unhook(HWND hwnd) const
+{
+    // A window that is gone, or a later window with a reused handle, is
+    // none of this recorder's business.
+    if (!IsWindow(hwnd) || recorderOf(hwnd) != this) return;
+    RemovePropA(hwnd, kPropRecorder);
+    const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+    if (current != interposedProc) return;
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropA(hwnd, kPropNext)));
+    RemovePropA(hwnd, kPropNext);
+}
+
 void MessageRecorder::record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     messages_.push_back(RecordedMessage{hwnd, message, wParam, lParam});
@@ -62,8 +79,10 @@ HWND MessageRecorder::createWindow(HWND parent, DWORD style, DWORD exStyle, int 
         return RegisterClassExA(&wc);
     }();
     (void)registered;
-    return CreateWindowExA(exStyle, kClassName, title, style, x, y, width, height, parent,
-                           nullptr, GetModuleHandleA(nullptr), this);
+    const HWND hwnd = CreateWindowExA(exStyle, kClassName, title, style, x, y, width, height,
+                                      parent, nullptr, GetModuleHandleA(nullptr), this);
+    if (hwnd) windows_.push_back(hwnd);
+    return hwnd;
 }
 
 void MessageRecorder::interpose(HWND hwnd)
@@ -72,6 +91,7 @@ void MessageRecorder::interpose(HWND hwnd)
     const LONG_PTR previous = SetWindowLongPtrA(hwnd, GWLP_WNDPROC,
                                                 reinterpret_cast<LONG_PTR>(interposedProc));
     SetPropA(hwnd, kPropNext, reinterpret_cast<HANDLE>(previous));
+    windows_.push_back(hwnd);
 }
 
 void MessageRecorder::replyWith(UINT message, LRESULT result)

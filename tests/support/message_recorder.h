@@ -25,10 +25,16 @@ public:
     MessageRecorder() = default;
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
+    // Stops recording for every window that is still there: a window made
+    // by createWindow answers like DefWindowProcA from then on, and an
+    // interposed one gets its procedure back unless the window has been
+    // subclassed again since (then the recording procedure stays in the
+    // chain and only passes messages on).
+    ~MessageRecorder();
 
     // Creates a window whose own procedure records every message and then
     // answers it with the reply set by replyWith, or DefWindowProcA. The
-    // caller destroys the window (before the recorder goes).
+    // caller destroys the window.
     HWND createWindow(HWND parent, DWORD style, DWORD exStyle, int x, int y, int width,
                       int height, const char* title = "");
 
@@ -62,6 +68,9 @@ private:
                                            LPARAM lParam);
     void record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    void unhook(HWND hwnd) const;
+
+    std::vector<HWND> windows_;
     std::vector<RecordedMessage> messages_;
     std::map<UINT, LRESULT> replies_;
     std::function<void(const RecordedMessage&)> observer_;
