@@ -133,7 +133,7 @@ int resourceBench(int cycles)
     // makes what it keeps for good (caret, capture, tracking) once.
     for (int i = 0; i < 20; ++i) hoverAndPress(button);
     pump(50);
-    const long gdiBefore = testsupport::gdiObjectCount();
+    const long gdiBefore = testing_support::gdiObjectCount();
     const long handlesBefore = processHandleCount();
 
     const Stopwatch clock;
@@ -143,7 +143,7 @@ int resourceBench(int cycles)
     }
     const double ms = clock.elapsedMs();
     pump(100);
-    const long gdiAfter = testsupport::gdiObjectCount();
+    const long gdiAfter = testing_support::gdiObjectCount();
     const long handlesAfter = processHandleCount();
     const long clicks = g_watch.clicks;
     closeLiveWindow();

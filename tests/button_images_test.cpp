@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "res/button_images.h"
-#include "support/gdiplus_image.h"
+#include "support/gdiplus_tools.h"
 
 namespace {
 
 using testing_support::ArgbImage;
 using testing_support::decodeImage;
-using testsupport::GdiplusSession;
+using testing_support::GdiplusSession;
 
 constexpr std::uint32_t kViolet = 0x7C24C1;  // 124, 36, 193
 constexpr std::uint32_t kBlack = 0x000000;

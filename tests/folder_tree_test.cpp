@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "common/folder_tree.h"
+#include "support/files.h"
 #include "support/unix_link.h"
-#include "support/win_test.h"
 
 using namespace testing_support;
 using files::deleteFolderTree;

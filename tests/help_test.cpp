@@ -182,7 +182,7 @@ TEST_F(ShowHelpTest, EachClickWritesTheFileAndOpensTheSystemsNotepad)
         SendMessageA(ctl(Role::helpButton), BM_CLICK, 0, 0);
         EXPECT_EQ(helpText(), readFile(file)) << "click " << click;
         HWND opened = nullptr;
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(pumpThroughFilterUntil([&] {
             for (HWND w : notepadWindows())
                 if (!seen.count(w)) opened = w;
             return opened != nullptr;

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "record/install_store.h"
-#include "support/file_tree.h"
+#include "support/files.h"
 #include "support/record_world.h"
 
 using namespace testing_support;

@@ -11,7 +11,7 @@
 #include "record/file_stamp.h"
 #include "record/install_store.h"
 #include "record/load_record.h"
-#include "support/file_tree.h"
+#include "support/files.h"
 #include "support/record_world.h"
 
 using namespace testing_support;

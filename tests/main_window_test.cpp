@@ -6,7 +6,7 @@
 
 #include "skin/png_control.h"
 #include "support/main_window_fixture.h"
-#include "support/win_test.h"
+#include "support/pump.h"
 #include "ui/button_skins.h"
 #include "ui/events.h"
 #include "ui/folder_settings.h"
@@ -15,7 +15,7 @@
 #include "ui/tab_order.h"
 
 using namespace ui;
-using testing_support::pumpFor;
+using testing_support::pumpThroughFilterFor;
 
 namespace {
 
@@ -228,7 +228,7 @@ TEST_F(MainWindowFixture, PaintsBackgroundAndBlackLabels)
 {
     ASSERT_TRUE(create());
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    pumpFor(50);
+    pumpThroughFilterFor(50);
 
     // The same picture stretched the same way, drawn by the test.
     HBITMAP picture = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101),
@@ -314,7 +314,7 @@ void pressTab(bool shift)
 TEST_F(MainWindowFixture, TabAndShiftTabWalkTheReversedDefinition)
 {
     ASSERT_TRUE(create());
-    pumpFor(20);
+    pumpThroughFilterFor(20);
     EXPECT_EQ(ctl(Role::mapList), GetFocus()) << "focus starts on the (empty) list";
 
     const Role forward[] = {Role::mapList, Role::loadMapButton, Role::deleteMapButton, Role::helpButton,
@@ -335,15 +335,15 @@ TEST_F(MainWindowFixture, TabAndShiftTabWalkTheReversedDefinition)
 TEST_F(MainWindowFixture, FocusComesBackAfterDeactivation)
 {
     ASSERT_TRUE(create());
-    pumpFor(20);
+    pumpThroughFilterFor(20);
     SetFocus(ctl(Role::gameDirEdit));
     HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
                                  nullptr, nullptr, nullptr, nullptr);
     SetActiveWindow(other);
-    pumpFor(20);
+    pumpThroughFilterFor(20);
     EXPECT_NE(ctl(Role::gameDirEdit), GetFocus());
     SetActiveWindow(window);
-    pumpFor(20);
+    pumpThroughFilterFor(20);
     EXPECT_EQ(ctl(Role::gameDirEdit), GetFocus());
     DestroyWindow(other);
 }
@@ -351,11 +351,11 @@ TEST_F(MainWindowFixture, FocusComesBackAfterDeactivation)
 TEST_F(MainWindowFixture, EnterEscAndF1DoNothingOfTheirOwn)
 {
     ASSERT_TRUE(create());
-    pumpFor(20);
+    pumpThroughFilterFor(20);
     for (WPARAM key : {VK_ESCAPE, VK_RETURN, VK_F1}) {
         PostMessageA(GetFocus(), WM_KEYDOWN, key, 0);
         PostMessageA(GetFocus(), WM_KEYUP, key, 0xC0000001);
-        pumpFor(30);
+        pumpThroughFilterFor(30);
         EXPECT_TRUE(IsWindow(window)) << key;
         EXPECT_EQ(ctl(Role::mapList), GetFocus()) << key;
     }

@@ -356,7 +356,7 @@ TEST_F(OpenMapFolderTest, AFileListedAsAMapIsNotRun)
     // The shell does run batch files: a later one started the same way shows
     // up, and by then the first would have run too.
     openWithShell(library / "later.bat");
-    ASSERT_TRUE(pumpUntil([&] { return exists(marker + "2"); }, 20000)) << "the shell runs batch files here";
+    ASSERT_TRUE(pumpThroughFilterUntil([&] { return exists(marker + "2"); }, 20000)) << "the shell runs batch files here";
     EXPECT_FALSE(exists(marker));
 }
 

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "support/dialogs.h"
+#include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "support/map_listing.h"
-#include "support/win_test.h"
+#include "support/pump.h"
 #include "ui/edit_box.h"
 #include "ui/list_menu.h"
 #include "ui/map_library.h"
@@ -109,7 +111,7 @@ protected:
         ui::maplist::select(1);
         makeDir(library / "added-later");
         SetForegroundWindow(window);
-        pumpFor(20);
+        pumpThroughFilterFor(20);
     }
 };
 
@@ -145,7 +147,7 @@ TEST_F(ListMenuTest, TheScrollBarAndTheMenuKeyOpenNothing)
     SendMessageA(list, WM_NCRBUTTONUP, HTVSCROLL, 0);
     PostMessageA(list, WM_KEYDOWN, VK_APPS, 1);
     PostMessageA(list, WM_KEYUP, VK_APPS, 0xC0000001);
-    pumpFor(100);
+    pumpThroughFilterFor(100);
     EXPECT_FALSE(watcher.join().shown);
     EXPECT_EQ(3, ui::maplist::count());
 }

@@ -7,11 +7,11 @@
 #include <windows.h>
 
 #include "support/message_recorder.h"
-#include "support/test_windows.h"
+#include "support/skin_windows.h"
 
 namespace {
 
-using namespace testsupport;
+using namespace testing_support;
 
 WNDPROC procOf(HWND hwnd)
 {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "support/files.h"
 #include "support/running_program.h"
-#include "support/win_test.h"
 #include "ui/window_layout.h"
 
 using namespace testing_support;

@@ -5,7 +5,8 @@
 #include <windows.h>
 
 #include "record/install_store.h"
-#include "support/file_tree.h"
+#include "support/dialogs.h"
+#include "support/files.h"
 #include "support/map_fixture.h"
 #include "ui/folder_settings.h"
 #include "ui/map_commands.h"

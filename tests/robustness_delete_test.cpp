@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/dialogs.h"
+#include "support/files.h"
 #include "support/map_fixture.h"
-#include "support/win_test.h"
 #include "ui/map_commands.h"
 
 using namespace testing_support;

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "common/child_path.h"
+#include "support/dialogs.h"
+#include "support/files.h"
 #include "support/map_fixture.h"
 #include "support/map_listing.h"
-#include "support/win_test.h"
 #include "ui/map_commands.h"
 
 using namespace testing_support;

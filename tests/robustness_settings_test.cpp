@@ -11,10 +11,10 @@
 
 #include "app/process_state.h"
 #include "app/settings.h"
+#include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "support/map_listing.h"
 #include "support/running_program.h"
-#include "support/win_test.h"
 #include "ui/edit_box.h"
 #include "ui/folder_settings.h"
 #include "ui/map_library.h"

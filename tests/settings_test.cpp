@@ -5,8 +5,8 @@
 
 #include "app/process_state.h"
 #include "app/settings.h"
+#include "support/files.h"
 #include "support/main_window_fixture.h"
-#include "support/win_test.h"
 #include "ui/edit_box.h"
 #include "ui/folder_settings.h"
 

@@ -12,11 +12,12 @@
 #include "skin/button_proc.h"
 #include "skin/png_control.h"
 #include "skin/properties.h"
-#include "support/test_windows.h"
+#include "support/pump.h"
+#include "support/skin_windows.h"
 
 namespace {
 
-using namespace testsupport;
+using namespace testing_support;
 
 BOOL CALLBACK collectToolTipWindow(HWND hwnd, LPARAM list)
 {
@@ -162,7 +163,7 @@ TEST_F(SkinAux, MoveWithoutNoRedrawRepaintsAndWithItDoesNot)
     const HWND control = createPushButton(parent_, 30, 40, 50, 20, 1);
     skin::PngControl png;
     png.bind(control);
-    pumpMessages();
+    pumpPlain();
 
     ValidateRect(parent_, nullptr);
     png.move(35, {}, {}, {}, true);
@@ -223,7 +224,7 @@ TEST_F(SkinAux, ThinWrappersActOnTheBoundWindow)
     png.setProperty("Other_Value", 12345);
     EXPECT_EQ(12345, png.getProperty("Other_Value"));
 
-    pumpMessages();
+    pumpPlain();
     ValidateRect(button, nullptr);
     png.invalidate();
     RECT update{};

@@ -15,14 +15,14 @@
 #include "skin/png_control.h"
 #include "skin/properties.h"
 #include "skin/subclass.h"
-#include "support/gdiplus_session.h"
+#include "support/gdiplus_tools.h"
 #include "support/message_recorder.h"
-#include "support/png_builder.h"
-#include "support/test_windows.h"
+#include "support/pump.h"
+#include "support/skin_windows.h"
 
 namespace {
 
-using namespace testsupport;
+using namespace testing_support;
 
 WNDPROC procOf(HWND hwnd)
 {
@@ -270,7 +270,7 @@ TEST_F(SkinBinding, EditNotificationsOfATextControlInvalidateItAndArePassedOn)
     control.bind(text);
     control.setProperty(skin::kPropType, 4);
     control.bind(plainEdit);
-    pumpMessages();
+    pumpPlain();
 
     MessageRecorder editRecorder;
     editRecorder.interpose(text);
@@ -394,7 +394,7 @@ TEST_F(SkinBinding, ChangeStyleWritesOnlyARealChange)
 TEST_F(SkinBinding, InvalidateInParentCoversTheControlInBoth)
 {
     const HWND control = child("Static", 30, 1);
-    pumpMessages();
+    pumpPlain();
     ValidateRect(parent_, nullptr);
     ValidateRect(control, nullptr);
 

@@ -11,15 +11,15 @@
 #include "skin/button_proc.h"
 #include "skin/png_control.h"
 #include "skin/properties.h"
-#include "support/gdiplus_session.h"
+#include "support/gdiplus_tools.h"
 #include "support/message_recorder.h"
-#include "support/png_builder.h"
+#include "support/pump.h"
 #include "support/skin_printers.h"
-#include "support/test_windows.h"
+#include "support/skin_windows.h"
 
 namespace {
 
-using namespace testsupport;
+using namespace testing_support;
 using skin::DrawState;
 
 constexpr COLORREF kBackdrop = RGB(0, 0, 200);
@@ -283,7 +283,7 @@ TEST_F(SkinButtonProc, StateTable)
         // over the background it cached.
         RECT update{};
         EXPECT_FALSE(GetUpdateRect(button.parent(), &update, FALSE));
-        pumpMessages();
+        pumpPlain();
         EXPECT_EQ(0, button.parentSeen.count(button.parent(), WM_PAINT));
         EXPECT_EQ(0, button.parentSeen.count(button.parent(), WM_ERASEBKGND));
 
@@ -383,7 +383,7 @@ TEST_F(SkinButtonProc, LeaveTrackingIsRequestedOnlyWhenThePointerEnters)
         const HWND b = button.get();
         // The pointer rests over the button, as it does when it moves there.
         SetCursorPos(100 + 20 + 44, 100 + 30 + 16);
-        pumpMessages();
+        pumpPlain();
         TRACKMOUSEEVENT cancel{sizeof(cancel), TME_CANCEL | TME_LEAVE, b, 0};
         TrackMouseEvent(&cancel);
         ASSERT_EQ(0u, trackingNow().dwFlags & TME_LEAVE);
@@ -404,15 +404,15 @@ TEST_F(SkinButtonProc, ThePointerEnteringAndLeavingShowsOverThenNormal)
     ImageButton button;
     const HWND b = button.get();
     SetCursorPos(10, 10);
-    pumpMessages();
+    pumpPlain();
     skin::setDrawState(b, DrawState::Normal, true);
 
     SetCursorPos(100 + 20 + 40, 100 + 30 + 15);
-    ASSERT_TRUE(pumpUntil([&] { return stateOf(b) == DrawState::Over; }));
+    ASSERT_TRUE(pumpPlainUntil([&] { return stateOf(b) == DrawState::Over; }));
     EXPECT_EQ(colourOf(DrawState::Over), button.shown());
 
     SetCursorPos(5, 700);
-    ASSERT_TRUE(pumpUntil([&] { return stateOf(b) == DrawState::Normal; }));
+    ASSERT_TRUE(pumpPlainUntil([&] { return stateOf(b) == DrawState::Normal; }));
     EXPECT_EQ(colourOf(DrawState::Normal), button.shown());
 }
 

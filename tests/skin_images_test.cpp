@@ -13,13 +13,12 @@
 #include "skin/image_decode.h"
 #include "skin/png_control.h"
 #include "skin/properties.h"
-#include "support/gdiplus_session.h"
-#include "support/png_builder.h"
-#include "support/test_windows.h"
+#include "support/gdiplus_tools.h"
+#include "support/skin_windows.h"
 
 namespace {
 
-using namespace testsupport;
+using namespace testing_support;
 using skin::HGlobalStream;
 namespace gp = Gdiplus::DllExports;
 

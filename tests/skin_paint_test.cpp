@@ -9,14 +9,14 @@
 #include "skin/png_control.h"
 #include "skin/properties.h"
 #include "support/gdi_objects.h"
-#include "support/gdiplus_session.h"
-#include "support/png_builder.h"
+#include "support/gdiplus_tools.h"
+#include "support/pump.h"
 #include "support/skin_printers.h"
-#include "support/test_windows.h"
+#include "support/skin_windows.h"
 
 namespace {
 
-using namespace testsupport;
+using namespace testing_support;
 using skin::BackType;
 using skin::DrawState;
 
@@ -181,7 +181,7 @@ template <typename Cycle>
 void expectNoGdiObjectGrowth(Cycle cycle)
 {
     for (int i = 0; i < 20; ++i) cycle(i);
-    pumpMessages();
+    pumpPlain();
     const long before = gdiObjectCount();
     ASSERT_GT(before, 0);
 
@@ -191,7 +191,7 @@ void expectNoGdiObjectGrowth(Cycle cycle)
     DeleteObject(probe);
 
     for (int i = 0; i < 1000; ++i) cycle(i);
-    pumpMessages();
+    pumpPlain();
     EXPECT_EQ(before, gdiObjectCount());
 }
 

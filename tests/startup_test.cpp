@@ -9,7 +9,8 @@
 #include "app/load_dialog.h"
 #include "app/process_state.h"
 #include "app/startup.h"
-#include "support/win_test.h"
+#include "support/dialogs.h"
+#include "support/files.h"
 #include "ui/events.h"
 #include "ui/folder_settings.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/win_test.h"
+#include "support/files.h"
 
 // The program's own file carries the version block the shell shows.
 TEST(VersionBlock, NamesQuenmarkInSimplifiedChinese)

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace testsupport {
+namespace testing_support {
 
 namespace {
 
@@ -58,4 +58,4 @@ long gdiObjectCount()
     return countHandleTable();
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

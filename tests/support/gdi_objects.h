@@ -1,7 +1,7 @@
 // How many GDI objects this process holds, for leak tests.
 #pragma once
 
-namespace testsupport {
+namespace testing_support {
 
 // GetGuiResources(GR_GDIOBJECTS) where the system implements it; where it
 // does not (Wine), the live entries of the process's GDI handle table, the
@@ -9,4 +9,4 @@ namespace testsupport {
 // available.
 long gdiObjectCount();
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -10,7 +10,9 @@
 
 #include "app/process_state.h"
 #include "app/startup.h"
-#include "support/win_test.h"
+#include "support/dialogs.h"
+#include "support/files.h"
+#include "support/pump.h"
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
 
@@ -43,9 +45,9 @@ protected:
         // An answered box lingers hidden for a while, and activation comes
         // as messages: until both are through, the pop-up can lose its
         // activation and close at once.
-        testing_support::pumpUntil([] { return !testing_support::anyOwnDialog(); }, 5000);
+        testing_support::pumpThroughFilterUntil([] { return !testing_support::anyOwnDialog(); }, 5000);
         SetForegroundWindow(window);
-        testing_support::pumpFor(20);
+        testing_support::pumpThroughFilterFor(20);
         HWND list = ctl(ui::Role::mapList);
         POINT p = {10, 5};
         ClientToScreen(list, &p);
@@ -55,7 +57,7 @@ protected:
         SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 5));
         SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 5));
         testing_support::MenuWatcher::Seen seen = watcher.join();
-        testing_support::pumpFor(50);
+        testing_support::pumpThroughFilterFor(50);
         return seen;
     }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace testsupport {
+#include "common/window_class.h"
+
+namespace testing_support {
 
 namespace {
 
@@ -69,16 +71,7 @@ LRESULT CALLBACK MessageRecorder::interposedProc(HWND hwnd, UINT message, WPARAM
 HWND MessageRecorder::createWindow(HWND parent, DWORD style, DWORD exStyle, int x, int y,
                                    int width, int height, const char* title)
 {
-    static const ATOM registered = [] {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = ownProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.lpszClassName = kClassName;
-        return RegisterClassExA(&wc);
-    }();
-    (void)registered;
+    win::registerClass({kClassName, ownProc});
     const HWND hwnd = CreateWindowExA(exStyle, kClassName, title, style, x, y, width, height,
                                       parent, nullptr, GetModuleHandleA(nullptr), this);
     if (hwnd) windows_.push_back(hwnd);
@@ -130,4 +123,4 @@ bool MessageRecorder::last(HWND hwnd, UINT message, RecordedMessage* found) cons
     return false;
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace testsupport {
+namespace testing_support {
 
 struct RecordedMessage {
     HWND hwnd;
@@ -76,4 +76,4 @@ private:
     std::function<void(const RecordedMessage&)> observer_;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

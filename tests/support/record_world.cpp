@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include "record/install_store.h"
-#include "support/file_tree.h"
+#include "support/files.h"
 
 namespace testing_support {
 

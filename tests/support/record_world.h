@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "record/install_store.h"
-#include "support/win_test.h"
+#include "support/files.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "support/win_test.h"
+#include "support/files.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace testsupport {
+namespace testing_support {
 
 // Destroys a window at the end of a test.
 class ScopedWindow {
@@ -28,23 +28,6 @@ HWND createBackdrop(COLORREF colour, int width = 200, int height = 120,
 // A visible standard push button.
 HWND createPushButton(HWND parent, int x, int y, int width, int height, int id = 100);
 
-// Handles every message waiting for this thread.
-void pumpMessages();
-
-// Handles messages until `done` is true or `limitMs` have passed (a bound
-// for waiting on the system, not a measurement). Returns `done()`.
-template <typename Done>
-bool pumpUntil(Done done, DWORD limitMs = 5000)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > limitMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        pumpMessages();
-    }
-    return true;
-}
-
 // Paints `topLevel` and then its children, at once.
 void repaintNow(HWND topLevel);
 
@@ -55,4 +38,4 @@ COLORREF pixelAt(HWND hwnd, int x, int y);
 // see whether a later drawing covered it.
 void paintMarker(HWND hwnd, COLORREF colour);
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -1,9 +1,10 @@
-#include "support/test_windows.h"
+#include "support/skin_windows.h"
 
 #include "common/scoped_win.h"
+#include "common/window_class.h"
+#include "support/pump.h"
 
-namespace testsupport {
-
+namespace testing_support {
 namespace {
 
 constexpr char kBackdropClass[] = "SkinTestBackdrop";
@@ -33,16 +34,7 @@ LRESULT CALLBACK backdropProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 HWND createBackdrop(COLORREF colour, int width, int height, DWORD extraStyle)
 {
-    static const ATOM registered = [] {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = backdropProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.lpszClassName = kBackdropClass;
-        return RegisterClassExA(&wc);
-    }();
-    (void)registered;
+    win::registerClass({kBackdropClass, backdropProc});
     const HWND hwnd = CreateWindowExA(0, kBackdropClass, "", WS_POPUP | extraStyle, 100, 100,
                                       width, height, nullptr, nullptr, GetModuleHandleA(nullptr),
                                       nullptr);
@@ -58,20 +50,11 @@ HWND createPushButton(HWND parent, int x, int y, int width, int height, int id)
                            GetModuleHandleA(nullptr), nullptr);
 }
 
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 void repaintNow(HWND topLevel)
 {
     RedrawWindow(topLevel, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    pumpMessages();
+    pumpPlain();
 }
 
 COLORREF pixelAt(HWND hwnd, int x, int y)
@@ -89,5 +72,4 @@ void paintMarker(HWND hwnd, COLORREF colour)
     const win::ScopedBrush brush(CreateSolidBrush(colour));
     FillRect(dc.get(), &all, brush.get());
 }
-
-}  // namespace testsupport
+}  // namespace testing_support

@@ -1,31 +1,6 @@
-#include "support/win_test.h"
-
-#include <sstream>
-
-#include "common/child_path.h"
-#include "common/folder_listing.h"
-#include "ui/message_filter.h"
+#include "support/dialogs.h"
 
 namespace testing_support {
-
-void pumpFor(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                // Keep the quit for whoever runs a real loop after us.
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            if (ui::preTranslateMessage(msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
 
 SeenDialog describeDialog(HWND dialog)
 {
@@ -152,78 +127,6 @@ void DialogWatcher::watch()
         ++next;
     }
 }
-
-TempDir::TempDir(const std::string& name)
-{
-    char base[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, base);
-    static int counter = 0;
-    for (;;) {
-        std::ostringstream s;
-        s << base << name << '_' << GetCurrentProcessId() << '_' << counter++;
-        path_ = s.str();
-        if (CreateDirectoryA(path_.c_str(), nullptr)) break;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-}
-
-TempDir::~TempDir() { removeTree(path_); }
-
-void makeDir(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-std::string readFile(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::string();
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got) bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
-}
-
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void removeTree(const std::string& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        files::forEachEntry(path + "\\*", [&](const WIN32_FIND_DATAA& entry) {
-            removeTree(text::childPath(path, entry.cFileName));
-        });
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        RemoveDirectoryA(path.c_str());
-    } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryA(path.c_str());
-        else DeleteFileA(path.c_str());
-    }
-}
-
-std::string testProgramFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s = path;
-    return s.substr(0, s.find_last_of('\\'));
-}
-
-}  // namespace testing_support
-
-namespace testing_support {
 
 MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs)
     : target_(keyTarget), keys_(std::move(keys)), timeoutMs_(timeoutMs), thread_([this] {

@@ -1,5 +1,5 @@
-// Small PNG images made in the test itself, from pixels, with GDI+'s own
-// PNG encoder. GDI+ must be running.
+// GDI+ for tests: a session started as the program starts it, decoding
+// image bytes to straight ARGB pixels, and building PNG bytes from pixels.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,39 @@
 #include "common/byte_span.h"
 #include "skin/skin_types.h"
 
-namespace testsupport {
+namespace testing_support {
+
+class GdiplusSession {
+public:
+    GdiplusSession();
+    ~GdiplusSession();
+    GdiplusSession(const GdiplusSession&) = delete;
+    GdiplusSession& operator=(const GdiplusSession&) = delete;
+    bool started() const { return token_ != 0; }
+
+private:
+    ULONG_PTR token_ = 0;
+};
+
+// GDI+'s FrameDimensionTime.
+extern const GUID kFrameDimensionTime;
+
+// An image's pixels as straight (not premultiplied) 0xAARRGGBB, row by row
+// from the top.
+struct ArgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[y * width + x]; }
+    unsigned alpha(int x, int y) const { return at(x, y) >> 24; }
+    std::uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFFu; }
+};
+
+// Decodes PNG (or any GDI+ format) bytes. Needs a started
+// testing_support::GdiplusSession.
+// Returns false, leaving *image empty, when GDI+ cannot decode them.
+bool decodeImage(ByteSpan bytes, ArgbImage* image);
 
 // 0xAARRGGBB colours.
 constexpr std::uint32_t kTransparent = 0x00000000;
@@ -46,4 +78,4 @@ inline ByteSpan spanOf(const std::vector<unsigned char>& bytes)
 // A GDI+ image of `pixels`, decoded from its PNG bytes by the component.
 skin::ImageHandle pngImage(const Pixels& pixels);
 
-}  // namespace testsupport
+}  // namespace testing_support

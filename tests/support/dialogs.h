@@ -1,6 +1,5 @@
-// Helpers for tests that drive real windows: pumping messages the way the
-// program's loop does, answering modal dialogs from a watcher thread, and
-// scratch folders on disk.
+// Modal dialogs and pop-up menus of the program, watched and answered from
+// a thread of the test's own while the test thread sits in their modal loop.
 #pragma once
 
 #include <windows.h>
@@ -12,21 +11,6 @@
 #include <vector>
 
 namespace testing_support {
-
-// Runs the program's pre-translation, translation and dispatch for about
-// `ms` milliseconds (at least one pass).
-void pumpFor(DWORD ms);
-// Pumps until `done()` is true or `ms` elapse; returns done().
-template <typename F>
-bool pumpUntil(F done, DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        pumpFor(5);
-    }
-    return true;
-}
 
 // A dialog (class "#32770") of this process as the watcher saw it.
 struct SeenDialog {
@@ -76,53 +60,6 @@ bool anyOwnDialog();
 
 // Reads what a dialog shows.
 SeenDialog describeDialog(HWND dialog);
-
-// A fresh folder under the temporary folder, removed with everything in it
-// on destruction. `name` may hold GBK characters.
-class TempDir {
-public:
-    explicit TempDir(const std::string& name = "qm");
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& child) const { return path_ + "\\" + child; }
-
-private:
-    std::string path_;
-};
-
-void makeDir(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-std::string readFile(const std::string& path);
-bool exists(const std::string& path);
-// Removes a folder tree without following links.
-void removeTree(const std::string& path);
-
-// The folder of the running test program.
-std::string testProgramFolder();
-
-// Makes a folder the current directory for its lifetime.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::string& folder)
-    {
-        GetCurrentDirectoryA(MAX_PATH, saved_);
-        SetCurrentDirectoryA(folder.c_str());
-    }
-    ~CurrentFolder() { SetCurrentDirectoryA(saved_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    char saved_[MAX_PATH] = {};
-};
-
-
-}  // namespace testing_support
-
-namespace testing_support {
 
 // Watches for a pop-up menu window ("#32768") of this process, records it,
 // then posts the given keys to `keyTarget` (the menu loop reads the

@@ -1,0 +1,174 @@
+#include "support/gdiplus_tools.h"
+
+#include <cstring>
+#include <gdiplus.h>
+#include <objidl.h>
+#include <string>
+
+#include "skin/gdiplus_flat.h"
+#include "skin/image_decode.h"
+
+namespace testing_support {
+
+namespace gp = Gdiplus::DllExports;
+
+const GUID kFrameDimensionTime = {0x6aedbd6d, 0x3fb5, 0x418a,
+                                  {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
+
+GdiplusSession::GdiplusSession()
+{
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+    skin::setTimeFrameDimension(&kFrameDimensionTime);
+}
+
+GdiplusSession::~GdiplusSession()
+{
+    if (token_) Gdiplus::GdiplusShutdown(token_);
+}
+
+
+namespace {
+
+// Releases a COM stream once.
+class StreamRef {
+public:
+    StreamRef() = default;
+    ~StreamRef() { if (stream_) stream_->Release(); }
+    StreamRef(const StreamRef&) = delete;
+    StreamRef& operator=(const StreamRef&) = delete;
+    IStream** out() { return &stream_; }
+    IStream* get() const { return stream_; }
+
+private:
+    IStream* stream_ = nullptr;
+};
+
+// Disposes a GDI+ bitmap once.
+class BitmapRef {
+public:
+    BitmapRef() = default;
+    ~BitmapRef() { if (bitmap_) gp::GdipDisposeImage(bitmap_); }
+    BitmapRef(const BitmapRef&) = delete;
+    BitmapRef& operator=(const BitmapRef&) = delete;
+    Gdiplus::GpBitmap** out() { return &bitmap_; }
+    Gdiplus::GpBitmap* get() const { return bitmap_; }
+
+private:
+    Gdiplus::GpBitmap* bitmap_ = nullptr;
+};
+
+// A stream over a copy of the bytes; the stream frees the memory.
+bool openStream(ByteSpan bytes, StreamRef* stream)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size);
+    if (!memory) return false;
+    void* target = GlobalLock(memory);
+    if (!target) {
+        GlobalFree(memory);
+        return false;
+    }
+    std::memcpy(target, bytes.data, bytes.size);
+    GlobalUnlock(memory);
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream->out()))) {
+        GlobalFree(memory);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool decodeImage(ByteSpan bytes, ArgbImage* image)
+{
+    *image = ArgbImage();
+    StreamRef stream;
+    if (!bytes.data || !openStream(bytes, &stream)) return false;
+    BitmapRef bitmap;
+    if (gp::GdipCreateBitmapFromStream(stream.get(), bitmap.out()) != Gdiplus::Ok) return false;
+
+    UINT width = 0, height = 0;
+    gp::GdipGetImageWidth(bitmap.get(), &width);
+    gp::GdipGetImageHeight(bitmap.get(), &height);
+    Gdiplus::GpRect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+    Gdiplus::BitmapData data{};
+    if (gp::GdipBitmapLockBits(bitmap.get(), &all, Gdiplus::ImageLockModeRead,
+                               PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+        return false;
+    }
+    image->width = static_cast<int>(width);
+    image->height = static_cast<int>(height);
+    image->pixels.resize(static_cast<std::size_t>(width) * height);
+    for (UINT y = 0; y < height; ++y) {
+        const auto* row = static_cast<const unsigned char*>(data.Scan0) + y * data.Stride;
+        std::memcpy(&image->pixels[y * width], row, width * sizeof(std::uint32_t));
+    }
+    gp::GdipBitmapUnlockBits(bitmap.get(), &data);
+    return true;
+}
+
+
+void Pixels::fillRect(int left, int top, int right, int bottom, std::uint32_t argb)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) set(x, y, argb);
+}
+
+namespace {
+
+bool pngEncoder(CLSID* clsid)
+{
+    UINT count = 0;
+    UINT size = 0;
+    gp::GdipGetImageEncodersSize(&count, &size);
+    std::vector<unsigned char> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    if (gp::GdipGetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
+    for (UINT i = 0; i < count; ++i) {
+        if (std::wstring(codecs[i].MimeType) == L"image/png") {
+            *clsid = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<unsigned char> encodePng(const Pixels& pixels)
+{
+    std::vector<unsigned char> bytes;
+    CLSID encoder{};
+    if (!pngEncoder(&encoder)) return bytes;
+
+    std::vector<std::uint32_t> scan(pixels.data(),
+                                    pixels.data() + static_cast<size_t>(pixels.width()) * pixels.height());
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    gp::GdipCreateBitmapFromScan0(pixels.width(), pixels.height(), pixels.width() * 4,
+                                  PixelFormat32bppARGB, reinterpret_cast<BYTE*>(scan.data()),
+                                  &bitmap);
+    const skin::ScopedGpImage image(bitmap);
+    IStream* stream = nullptr;
+    if (!image.get() || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return bytes;
+    if (gp::GdipSaveImageToStream(image.get(), stream, &encoder, nullptr) == Gdiplus::Ok) {
+        STATSTG stat{};
+        stream->Stat(&stat, STATFLAG_NONAME);
+        HGLOBAL block = nullptr;
+        GetHGlobalFromStream(stream, &block);
+        if (const void* memory = GlobalLock(block)) {
+            const auto* first = static_cast<const unsigned char*>(memory);
+            bytes.assign(first, first + stat.cbSize.QuadPart);
+            GlobalUnlock(block);
+        }
+    }
+    stream->Release();
+    return bytes;
+}
+
+skin::ImageHandle pngImage(const Pixels& pixels)
+{
+    const std::vector<unsigned char> bytes = encodePng(pixels);
+    return skin::decodeImage(spanOf(bytes));
+}
+
+}  // namespace testing_support
