@@ -195,7 +195,10 @@ echo "  a plain CopyFileA loop under the same Wine: $copyfile_ms ms = $(ratio "$
 fresh_ms=$(printf '%s\n' "${fresh_times[@]}" | median)
 echo "loading the map into an empty game folder with the install record: $fresh_ms ms vs the shell's copy" \
      "alone $shell_ms ms = $(ratio "$fresh_ms" "$shell_ms")x (goal <= 1.05x; median of ${#fresh_times[@]})"
-echo "  the record's own share: median $(printf '%s\n' "${fresh_own[@]}" | median) ms; last run:"
+fresh_own_ms=$(printf '%s\n' "${fresh_own[@]}" | median)
+echo "  the record's own calls: median $fresh_own_ms ms; with the copy's time taken as equal on both sides" \
+     "= $(ratio "$(awk -v a="$shell_ms" -v b="$fresh_own_ms" 'BEGIN { print a + b }')" "$shell_ms")x;" \
+     "runs: ${fresh_times[*]} ms with, ${shell_times[*]} ms without; last run:"
 echo "$fresh_detail"
 
 # Over a game folder that holds every file of the map already, with other
@@ -239,12 +242,16 @@ over_ms=$(printf '%s\n' "${over_times[@]}" | median)
 echo "loading the map over $files files it replaces, with the install record: $over_ms ms vs the shell's copy" \
      "alone $over_plain_ms ms = $(ratio "$over_ms" "$over_plain_ms")x (goal <= 1.3x; median of ${#over_times[@]});" \
      "replace questions answered per copy: ${over_questions[*]}"
-echo "  the record's own share: median $(printf '%s\n' "${over_own[@]}" | median) ms; last run:"
+over_own_ms=$(printf '%s\n' "${over_own[@]}" | median)
+echo "  the record's own calls: median $over_own_ms ms; with the copy's time taken as equal on both sides" \
+     "= $(ratio "$(awk -v a="$over_plain_ms" -v b="$over_own_ms" 'BEGIN { print a + b }')" "$over_plain_ms")x;" \
+     "runs: ${over_times[*]} ms with, ${over_plain_times[*]} ms without; last run:"
 echo "$over_detail"
 out_ms=$(printf '%s\n' "${out_times[@]}" | median)
 raw_out_ms=$(printf '%s\n' "${raw_out_times[@]}" | median)
 echo "takeOutMap of that load: $out_ms ms vs CopyFileA of the same $files originals back $raw_out_ms ms" \
-     "= $(ratio "$out_ms" "$raw_out_ms")x (goal <= 1.2x; median of ${#out_times[@]}); last run:"
+     "= $(ratio "$out_ms" "$raw_out_ms")x (goal <= 1.2x; median of ${#out_times[@]});" \
+     "runs: ${out_times[*]} ms and ${raw_out_times[*]} ms; last run:"
 echo "$out_detail"
 fresh_out_ms=$(printf '%s\n' "${fresh_out[@]}" | median)
 fresh_raw_out_ms=$(printf '%s\n' "${fresh_raw_out[@]}" | median)
