@@ -4,6 +4,9 @@
 //   qmbench delete raw|program TREE
 //   qmbench copy MAP GAME
 //   qmbench copy-raw MAP GAME
+//   qmbench load MAP GAME NAME
+//   qmbench takeout GAME NAME
+//   qmbench takeout-raw GAME MAP SAVED|-
 //   qmbench button REDRAWS
 //   qmbench resources CYCLES
 #include <cstdio>
@@ -18,7 +21,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
-                         " copy MAP GAME | copy-raw MAP GAME | button REDRAWS | resources CYCLES\n");
+                         " copy MAP GAME | copy-raw MAP GAME | load MAP GAME NAME | takeout GAME NAME |"
+                         " takeout-raw GAME MAP SAVED|- | button REDRAWS | resources CYCLES\n");
     return 2;
 }
 
@@ -33,6 +37,10 @@ int main(int argc, char** argv)
         return bench::deleteBench(argv[3], std::strcmp(argv[2], "program") == 0);
     if (command == "copy" && argc == 4) return bench::copyBench(argv[2], argv[3]);
     if (command == "copy-raw" && argc == 4) return bench::rawCopyBench(argv[2], argv[3]);
+    if (command == "load" && argc == 5) return bench::loadBench(argv[2], argv[3], argv[4]);
+    if (command == "takeout" && argc == 4) return bench::takeOutBench(argv[2], argv[3]);
+    if (command == "takeout-raw" && argc == 5)
+        return bench::rawTakeOutBench(argv[2], argv[3], std::strcmp(argv[4], "-") ? argv[4] : "");
     if (command == "button") return bench::buttonRedrawBench(std::atoi(argv[2]));
     if (command == "resources") return bench::resourceBench(std::atoi(argv[2]));
     return usage();

@@ -15,10 +15,23 @@ int mapListBench(const std::string& library, int runs);
 int deleteBench(const std::string& path, bool useProgram);
 
 // Installs the contents of the map folder `map` into `game` with
-// ui::copyWithShellProgress, as loading a map does; prints the milliseconds.
+// ui::copyWithShellProgress alone, answering any replace question with
+// "Yes to all"; prints the milliseconds and the questions answered.
 int copyBench(const std::string& map, const std::string& game);
 // The same with a plain recursive CreateDirectoryA / CopyFileA loop.
 int rawCopyBench(const std::string& map, const std::string& game);
+
+// Loads `map` into `game` as the program does, with the install record
+// around the same copy as copyBench; prints the total, the copy, the
+// record's share and where the record's time went.
+int loadBench(const std::string& map, const std::string& game, const std::string& mapName);
+// Takes the loads of `mapName` out with record::takeOutMap; prints the
+// milliseconds and where they went.
+int takeOutBench(const std::string& game, const std::string& mapName);
+// The same files by hand: copies every file of `saved` back over `game`
+// with CopyFileA and deletes the other files of `map` from `game`; with no
+// `saved` also removes the map's folders.
+int rawTakeOutBench(const std::string& game, const std::string& map, const std::string& saved);
 
 // `redraws` forced redraws of an 88 x 32 image button, alternating its
 // mouse-over and pressed images; prints mean and max and the parent's

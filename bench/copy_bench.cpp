@@ -9,6 +9,7 @@
 
 #include "common/scoped_win.h"
 
+#include "replace_answerer.h"
 #include "stopwatch.h"
 #include "ui/shell_ops.h"
 
@@ -55,15 +56,18 @@ int rawCopyBench(const std::string& map, const std::string& game)
 int copyBench(const std::string& map, const std::string& game)
 {
     OleInitialize(nullptr);
+    ReplaceAnswerer answerer;
     const Stopwatch clock;
     const bool copied = ui::copyWithShellProgress(game + "\\", {map + "\\*"});
     const double ms = clock.elapsedMs();
+    const int questions = answerer.stop();
     OleUninitialize();
-    if (!copied) {
-        std::fprintf(stderr, "qmbench: the shell's copy reported a failure\n");
+    if (!copied || answerer.others()) {
+        std::fprintf(stderr, "qmbench: the shell's copy reported a failure (%d other dialogs)\n",
+                     answerer.others());
         return 1;
     }
-    std::printf("%.1f\n", ms);
+    std::printf("total=%.1f questions=%d\n", ms, questions);
     return 0;
 }
 

@@ -9,6 +9,9 @@ namespace record {
 
 struct Stamp {
     bool exists = false;
+    // The look-up said that nothing stands there (not merely that it could
+    // not look, as when access is denied).
+    bool notFound = false;
     bool folder = false;
     std::uint64_t size = 0;
     std::uint64_t time = 0;

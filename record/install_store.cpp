@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/ansi_text.h"
 #include "common/folder_listing.h"
@@ -456,12 +457,20 @@ bool beginLoad(const std::string& game, const std::string& mapFolder, const std:
     record.stage = Stage::Saving;
     record.entries.reserve(walk.items.size());
     const std::string reserved = text::foldCase(kStoreName);
+    // Under a folder that the game folder lacks nothing can stand either:
+    // those look-ups are skipped, since under Wine each one that finds
+    // nothing costs a search of the folder above. Not for a name ending in
+    // a dot or space, which Windows trims from the last part of a path only.
+    std::unordered_set<std::string> missingFolders;
     for (const MapItem& item : walk.items) {
         if (text::foldCase(item.path) == reserved) {
             *refusal = {Why::ReservedName, item.path, 0};
             return false;
         }
-        const Stamp there = stampOf(joinPath(game, item.path));
+        const bool inMissing = missingFolders.count(parentOf(item.path)) != 0;
+        const Stamp there = inMissing ? Stamp() : stampOf(joinPath(game, item.path));
+        if (item.folder && (inMissing || there.notFound) && item.path.back() != '.' && item.path.back() != ' ')
+            missingFolders.insert(item.path);
         if (there.exists && there.folder != item.folder) {
             *refusal = {Why::KindClash, item.path, 0};
             return false;

@@ -103,45 +103,163 @@ echo "deleteFolderTree 20000 files in 220 folders: $program_ms ms vs recursive F
      "$raw_ms ms = $(ratio "$program_ms" "$raw_ms")x (goal <= 1.05x; median of ${#raw_times[@]})"
 
 # --- Installing a 1 GB map of 10,000 files through the shell's copy ---------
-# Source and one copy must fit with room to spare; scale down otherwise.
+# At most three trees of the map's size at once (the map, the game folder,
+# and the originals saved beside it) must fit with room to spare; scale
+# down otherwise.
 free_kb=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
 file_bytes=104858 files=10000 note=""
 if ((free_kb < 5 * 1024 * 1024)); then
   file_bytes=$((free_kb * 1024 / 5 / files))
   note=" (scaled down: only $((free_kb / 1024)) MiB free)"
 fi
-map=$work/copy-map game=$work/copy-game
-/usr/bin/python3 - "$map" "$file_bytes" <<'PY'
+# make_tree ROOT [ORIGINAL]: 100 folders of 100 files of one random block;
+# with ORIGINAL, that file's block dated 2020, older than any map file: the
+# game's own files that a load replaces.
+make_tree() {
+  /usr/bin/python3 - "$1" "$file_bytes" "${2:-}" <<'PY'
 import os, sys
-root, size = sys.argv[1], int(sys.argv[2])
-chunk = os.urandom(size)
+root, size, original = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+stamp = None
+if original:
+    with open(original, "rb") as f:
+        chunk = f.read()
+    stamp = 1577836800
+else:
+    chunk = os.urandom(size)
 for a in range(100):
     folder = os.path.join(root, f"part{a:02}")
     os.makedirs(folder)
     for b in range(100):
-        with open(os.path.join(folder, f"file{b:03}.dat"), "wb") as f:
+        path = os.path.join(folder, f"file{b:03}.dat")
+        with open(path, "wb") as f:
             f.write(chunk)
+        if stamp:
+            os.utime(path, (stamp, stamp))
 PY
+}
+# field NAME: the NAME=value of a qmbench result line.
+field() { awk -v k="$1=" 'NR == 1 { for (i = 1; i <= NF; i++) if (index($i, k) == 1) print substr($i, length(k) + 1) }'; }
+fresh_game() { rm -rf "$game"; mkdir "$game"; sync -f "$work"; }
+count_files() { find "$1" -type f | wc -l; }
+warn() { echo "bench: $*" >&2; }
+map=$work/copy-map game=$work/copy-game original=$work/original.dat
+map_name=基准地图 store_name=Quenmark备份
+make_tree "$map"
+head -c "$file_bytes" /dev/urandom >"$original"
 total_mb=$(du -sm "$map" | cut -f1)
-cp_times=() shell_times=()
+wmap=$(wine_path "$map") wgame=$(wine_path "$game")
+
+# Into an empty game folder: the shell's copy alone, and the same copy as
+# the program loads a map (with its record); then each taken out again, by
+# hand and with the record.
+cp_times=() shell_times=() fresh_times=() fresh_own=() fresh_out=() fresh_raw_out=()
+fresh_plain() {
+  fresh_game
+  local out
+  out=$(qmbench copy "$wmap" "$wgame")
+  shell_times+=("$(field total <<<"$out")")
+  (($(count_files "$game") == files)) || warn "the shell's copy left $(count_files "$game") of $files files"
+  sync -f "$work"
+  out=$(qmbench takeout-raw "$wgame" "$wmap" -)
+  fresh_raw_out+=("$(field total <<<"$out")")
+}
+fresh_record() {
+  fresh_game
+  local out
+  out=$(qmbench load "$wmap" "$wgame" "$map_name")
+  fresh_times+=("$(field total <<<"$out")") fresh_own+=("$(field record <<<"$out")")
+  fresh_detail=$(tail -n +2 <<<"$out")
+  (($(count_files "$game") == files + 1)) || warn "the load left $(count_files "$game") files (map and record)"
+  sync -f "$work"
+  out=$(qmbench takeout "$wgame" "$map_name")
+  fresh_out+=("$(field total <<<"$out")")
+  fresh_out_detail=$(tail -n +2 <<<"$out")
+  [[ -z $(ls -A "$game") ]] || warn "taking out a load into an empty game folder left $(ls -A "$game" | head -3)"
+}
 for run in $(seq 1 "${QM_BENCH_COPY_RUNS:-2}"); do
-  rm -rf "$game"; mkdir "$game"; sync -f "$work"
+  fresh_game
   start=$(now_ms); cp -r "$map"/. "$game"/; end=$(now_ms)
   cp_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')")
-  rm -rf "$game"; mkdir "$game"; sync -f "$work"
-  shell_times+=("$(qmbench copy "$(wine_path "$map")" "$(wine_path "$game")")")
-  copied=$(find "$game" -type f | wc -l)
-  ((copied == files)) || echo "bench: the shell's copy left $copied of $files files" >&2
+  # The two ways take turns at going first.
+  if ((run % 2)); then fresh_plain; fresh_record; else fresh_record; fresh_plain; fi
 done
-rm -rf "$game"; mkdir "$game"; sync -f "$work"
-copyfile_ms=$(qmbench copy-raw "$(wine_path "$map")" "$(wine_path "$game")")
-rm -rf "$map" "$game"
+fresh_game
+copyfile_ms=$(qmbench copy-raw "$wmap" "$wgame")
+rm -rf "$game"
 cp_ms=$(printf '%s\n' "${cp_times[@]}" | median)
 shell_ms=$(printf '%s\n' "${shell_times[@]}" | median)
 echo "copyWithShellProgress $total_mb MB in $files files: $shell_ms ms vs cp -r $cp_ms ms" \
      "= $(ratio "$shell_ms" "$cp_ms")x (no goal; median of ${#cp_times[@]})$note"
 echo "  a plain CopyFileA loop under the same Wine: $copyfile_ms ms = $(ratio "$copyfile_ms" "$cp_ms")x of cp -r;" \
      "the shell's copy = $(ratio "$shell_ms" "$copyfile_ms")x of it"
+fresh_ms=$(printf '%s\n' "${fresh_times[@]}" | median)
+echo "loading the map into an empty game folder with the install record: $fresh_ms ms vs the shell's copy" \
+     "alone $shell_ms ms = $(ratio "$fresh_ms" "$shell_ms")x (goal <= 1.05x; median of ${#fresh_times[@]})"
+fresh_own_ms=$(printf '%s\n' "${fresh_own[@]}" | median)
+echo "  the record's own calls: median $fresh_own_ms ms; with the copy's time taken as equal on both sides" \
+     "= $(ratio "$(awk -v a="$shell_ms" -v b="$fresh_own_ms" 'BEGIN { print a + b }')" "$shell_ms")x;" \
+     "runs: ${fresh_times[*]} ms with, ${shell_times[*]} ms without; last run:"
+echo "$fresh_detail"
+
+# Over a game folder that holds every file of the map already, with other
+# bytes and an older time: the shell asks to replace (answered "Yes to all"
+# on both sides) and the record first saves all the originals. Then the map
+# is taken out: the record moves its saved originals back; the baseline
+# copies the same originals back by hand.
+over_plain_times=() over_times=() over_own=() over_questions=() out_times=() raw_out_times=()
+over_plain() {
+  rm -rf "$game"; make_tree "$game" "$original"; sync -f "$work"
+  local out saved=$work/saved
+  out=$(qmbench copy "$wmap" "$wgame")
+  over_plain_times+=("$(field total <<<"$out")") over_questions+=("$(field questions <<<"$out")")
+  cmp -s "$map/part99/file099.dat" "$game/part99/file099.dat" || warn "the shell's copy did not replace every file"
+  rm -rf "$saved"; make_tree "$saved" "$original"; sync -f "$work"
+  out=$(qmbench takeout-raw "$wgame" "$wmap" "$(wine_path "$saved")")
+  raw_out_times+=("$(field total <<<"$out")")
+  rm -rf "$saved" "$game"
+}
+over_record() {
+  rm -rf "$game"; make_tree "$game" "$original"; sync -f "$work"
+  local out
+  out=$(qmbench load "$wmap" "$wgame" "$map_name")
+  over_times+=("$(field total <<<"$out")") over_own+=("$(field record <<<"$out")")
+  over_questions+=("$(field questions <<<"$out")")
+  over_detail=$(tail -n +2 <<<"$out")
+  cmp -s "$map/part99/file099.dat" "$game/part99/file099.dat" || warn "the load did not replace every file"
+  sync -f "$work"
+  out=$(qmbench takeout "$wgame" "$map_name")
+  out_times+=("$(field total <<<"$out")")
+  out_detail=$(tail -n +2 <<<"$out")
+  (($(count_files "$game") == files)) && [[ ! -e $game/$store_name ]] &&
+    cmp -s "$original" "$game/part99/file099.dat" || warn "taking the load out did not restore the game folder"
+  rm -rf "$game"
+}
+for run in $(seq 1 "${QM_BENCH_LOAD_RUNS:-2}"); do
+  if ((run % 2)); then over_plain; over_record; else over_record; over_plain; fi
+done
+over_plain_ms=$(printf '%s\n' "${over_plain_times[@]}" | median)
+over_ms=$(printf '%s\n' "${over_times[@]}" | median)
+echo "loading the map over $files files it replaces, with the install record: $over_ms ms vs the shell's copy" \
+     "alone $over_plain_ms ms = $(ratio "$over_ms" "$over_plain_ms")x (goal <= 1.3x; median of ${#over_times[@]});" \
+     "replace questions answered per copy: ${over_questions[*]}"
+over_own_ms=$(printf '%s\n' "${over_own[@]}" | median)
+echo "  the record's own calls: median $over_own_ms ms; with the copy's time taken as equal on both sides" \
+     "= $(ratio "$(awk -v a="$over_plain_ms" -v b="$over_own_ms" 'BEGIN { print a + b }')" "$over_plain_ms")x;" \
+     "runs: ${over_times[*]} ms with, ${over_plain_times[*]} ms without; last run:"
+echo "$over_detail"
+out_ms=$(printf '%s\n' "${out_times[@]}" | median)
+raw_out_ms=$(printf '%s\n' "${raw_out_times[@]}" | median)
+echo "takeOutMap of that load: $out_ms ms vs CopyFileA of the same $files originals back $raw_out_ms ms" \
+     "= $(ratio "$out_ms" "$raw_out_ms")x (goal <= 1.2x; median of ${#out_times[@]});" \
+     "runs: ${out_times[*]} ms and ${raw_out_times[*]} ms; last run:"
+echo "$out_detail"
+fresh_out_ms=$(printf '%s\n' "${fresh_out[@]}" | median)
+fresh_raw_out_ms=$(printf '%s\n' "${fresh_raw_out[@]}" | median)
+echo "  takeOutMap of the load into the empty game folder: $fresh_out_ms ms vs DeleteFileA of the same" \
+     "$files files and RemoveDirectoryA of their folders $fresh_raw_out_ms ms" \
+     "= $(ratio "$fresh_out_ms" "$fresh_raw_out_ms")x (no goal; median of ${#fresh_out[@]}); last run:"
+echo "$fresh_out_detail"
+rm -rf "$map" "$original"
 
 # --- Image button redraws, and what 10,000 hover and press cycles leave ----
 qmbench button "${QM_BENCH_REDRAWS:-2000}"

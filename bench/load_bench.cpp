@@ -1,0 +1,209 @@
+// Loading a map with its install record and taking it out again, against
+// the same work without the record: the shell's copy alone, and a plain
+// loop that puts the saved files back.
+#include "benches.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/scoped_win.h"
+#include "record/install_store.h"
+#include "replace_answerer.h"
+#include "stopwatch.h"
+#include "ui/shell_ops.h"
+
+namespace bench {
+
+namespace {
+
+// Where the record's time goes: the record reports each step it reaches,
+// and a run of the same step (one per file) counts as one phase.
+struct Phase {
+    const char* step;
+    double end;
+    unsigned count;
+};
+
+const Stopwatch* g_phaseClock = nullptr;
+std::vector<Phase> g_phases;
+
+void onStep(const char* step, unsigned)
+{
+    const double now = g_phaseClock->elapsedMs();
+    if (!g_phases.empty() && std::strcmp(g_phases.back().step, step) == 0) {
+        g_phases.back().end = now;
+        ++g_phases.back().count;
+    } else {
+        g_phases.push_back({step, now, 1});
+    }
+}
+
+// What the work up to each step is, in the record's code.
+const char* phaseName(const char* step)
+{
+    static const struct { const char* step; const char* name; } names[] = {
+        {"saving", "walk, look-ups, record"},
+        {"saved", "originals saved"},
+        {"copying", "record"},
+        {"settled", "look-ups, record"},
+        {"marked", "read, mark, record"},
+        {"newer-saved", "hand-overs"},
+        {"put-back", "files put back"},
+        {"taken-out", "folders, record"},
+    };
+    for (const auto& n : names)
+        if (!std::strcmp(n.step, step)) return n.name;
+    return step;
+}
+
+// Times one call of the record and describes its phases on one line.
+template <typename Call>
+double timeRecordCall(const char* what, std::string* description, Call call)
+{
+    g_phases.clear();
+    const Stopwatch clock;
+    g_phaseClock = &clock;
+    record::setStepHook(onStep);
+    call();
+    const double total = clock.elapsedMs();
+    record::setStepHook(nullptr);
+
+    char line[256];
+    std::snprintf(line, sizeof(line), "  %s %.1f ms =", what, total);
+    *description += line;
+    double start = 0;
+    for (const Phase& p : g_phases) {
+        if (p.count > 1)
+            std::snprintf(line, sizeof(line), " %s (%u) %.1f +", phaseName(p.step), p.count, p.end - start);
+        else
+            std::snprintf(line, sizeof(line), " %s %.1f +", phaseName(p.step), p.end - start);
+        *description += line;
+        start = p.end;
+    }
+    std::snprintf(line, sizeof(line), " rest %.1f\n", total - start);
+    *description += line;
+    return total;
+}
+
+struct MapFiles {
+    std::vector<std::string> files;    // relative paths
+    std::vector<std::string> folders;  // relative paths, parents first
+};
+
+void listMap(const std::string& folder, const std::string& relative, MapFiles* out)
+{
+    WIN32_FIND_DATAA fd;
+    win::ScopedFind find(FindFirstFileA((folder + "\\*").c_str(), &fd));
+    if (!find.valid()) return;
+    do {
+        if (lstrcmpA(fd.cFileName, ".") == 0 || lstrcmpA(fd.cFileName, "..") == 0) continue;
+        const std::string path = relative.empty() ? std::string(fd.cFileName) : relative + "\\" + fd.cFileName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out->folders.push_back(path);
+            listMap(folder + "\\" + fd.cFileName, path, out);
+        } else {
+            out->files.push_back(path);
+        }
+    } while (FindNextFileA(find.get(), &fd));
+}
+
+}  // namespace
+
+int loadBench(const std::string& map, const std::string& game, const std::string& mapName)
+{
+    OleInitialize(nullptr);
+    ReplaceAnswerer answerer;
+    std::string phases;
+    bool begun = false, copied = false;
+    record::PendingLoad pending;
+    record::LoadRefusal refusal;
+
+    // The order of loading a map in the program: a reload first takes the
+    // earlier load out (there is none here), then the record, the copy and
+    // the record again.
+    const Stopwatch clock;
+    const double earlier =
+        timeRecordCall("takeOutMap (nothing loaded)", &phases, [&] { record::takeOutMap(game, mapName); });
+    const double begin = timeRecordCall("beginLoad", &phases, [&] {
+        begun = record::beginLoad(game, map, mapName, &pending, &refusal);
+    });
+    double copy = 0, finish = 0;
+    if (begun) {
+        const Stopwatch copyClock;
+        copied = ui::copyWithShellProgress(game + "\\", {map + "\\*"});
+        copy = copyClock.elapsedMs();
+        finish = timeRecordCall("finishLoad", &phases, [&] { record::finishLoad(pending); });
+    }
+    const double total = clock.elapsedMs();
+    const int questions = answerer.stop();
+    OleUninitialize();
+    if (!begun) {
+        std::fprintf(stderr, "qmbench: the load was refused (%d, %s, error %lu)\n",
+                     static_cast<int>(refusal.why), refusal.path.c_str(), refusal.error);
+        return 1;
+    }
+    if (!copied || answerer.others()) {
+        std::fprintf(stderr, "qmbench: the shell's copy reported a failure (%d other dialogs)\n",
+                     answerer.others());
+        return 1;
+    }
+    std::printf("total=%.1f copy=%.1f record=%.1f earlier=%.1f begin=%.1f finish=%.1f questions=%d\n", total,
+                copy, total - copy, earlier, begin, finish, questions);
+    std::fputs(phases.c_str(), stdout);
+    return 0;
+}
+
+int takeOutBench(const std::string& game, const std::string& mapName)
+{
+    std::vector<record::Leftover> leftovers;
+    std::string phases;
+    const double total = timeRecordCall("takeOutMap", &phases,
+                                        [&] { leftovers = record::takeOutMap(game, mapName); });
+    if (!leftovers.empty()) {
+        std::fprintf(stderr, "qmbench: %u files were not put back, the first %s (error %lu)\n",
+                     static_cast<unsigned>(leftovers.size()), leftovers[0].path.c_str(), leftovers[0].error);
+        return 1;
+    }
+    std::printf("total=%.1f\n", total);
+    std::fputs(phases.c_str(), stdout);
+    return 0;
+}
+
+int rawTakeOutBench(const std::string& game, const std::string& map, const std::string& saved)
+{
+    // The lists are made before the clock starts: only the file work counts.
+    MapFiles items;
+    listMap(map, std::string(), &items);
+    std::vector<std::string> copyBack, remove;
+    for (const std::string& file : items.files) {
+        if (!saved.empty() && GetFileAttributesA((saved + "\\" + file).c_str()) != INVALID_FILE_ATTRIBUTES)
+            copyBack.push_back(file);
+        else
+            remove.push_back(file);
+    }
+    // Only a game folder that had none of the map's folders loses them.
+    std::vector<std::string> folders;
+    if (saved.empty()) folders.assign(items.folders.rbegin(), items.folders.rend());
+
+    const Stopwatch clock;
+    bool ok = true;
+    for (const std::string& file : copyBack)
+        ok = CopyFileA((saved + "\\" + file).c_str(), (game + "\\" + file).c_str(), FALSE) && ok;
+    for (const std::string& file : remove) ok = DeleteFileA((game + "\\" + file).c_str()) && ok;
+    for (const std::string& folder : folders) ok = RemoveDirectoryA((game + "\\" + folder).c_str()) && ok;
+    const double total = clock.elapsedMs();
+    if (!ok) {
+        std::fprintf(stderr, "qmbench: the plain take-out failed\n");
+        return 1;
+    }
+    std::printf("total=%.1f copied=%u deleted=%u folders=%u\n", total, static_cast<unsigned>(copyBack.size()),
+                static_cast<unsigned>(remove.size()), static_cast<unsigned>(folders.size()));
+    return 0;
+}
+
+}  // namespace bench
