@@ -91,7 +91,9 @@ struct UnpackResult {
 
 // Unpacks `zipPath` into the new folder `library`\`mapName`. True when the
 // map is complete under its name; otherwise false with the outcome and
-// reason, and the library as it was (a map being replaced included).
+// reason, and the library as it was (a map being replaced included). Holds
+// nothing once it returns; the progress callback is called on the
+// caller's thread.
 bool unpackMapArchive(const std::string& zipPath, const std::string& library, const std::string& mapName,
                       const UnpackOptions& options, UnpackResult* result);
 

@@ -52,9 +52,10 @@ using StepHook = void (*)(const char* step, unsigned index);
 void setStepHook(StepHook hook);
 void step(const char* name, unsigned index = 0);
 
-// One run's work folder. Everything in it is removed when the object goes,
-// unless install() moved the map out; an old map that could not be put
-// back is the one thing left, for recoverLeftovers().
+// One run's work folder, owned with its lock for the object's lifetime.
+// Everything in it is removed when the object goes, unless install() moved
+// the map out; an old map still set aside is the one thing left (with what
+// lies beside it), for recoverLeftovers().
 class WorkFolder {
 public:
     WorkFolder() = default;

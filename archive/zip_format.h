@@ -63,9 +63,9 @@ struct ZipEntry {
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 
-// The archive file, open for reading for the object's lifetime. Reads go
-// through a small fixed window so the central directory's many short
-// records do not each cost a system call.
+// The archive file, owned and open for reading for the object's lifetime.
+// Reads go through a small fixed window so the central directory's many
+// short records do not each cost a system call.
 class ZipFile {
 public:
     ZipFile() = default;
@@ -118,7 +118,9 @@ private:
 
 // An entry's bytes, unpacked chunk by chunk into the caller's buffer. The
 // total is held to the declared size (never more: a lying size cannot fill
-// the disk) and checked against the CRC-32 at the end.
+// the disk) and checked against the CRC-32 at the end. Borrows the archive,
+// the entry and the input buffer, which must outlive it; owns its zlib
+// state.
 class EntryReader {
 public:
     // `input` is the caller's buffer for compressed bytes, reused for every

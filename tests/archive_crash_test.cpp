@@ -59,11 +59,10 @@ DWORD runChild(const std::string& zip, const std::string& library, const std::st
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1000;
-    WaitForSingleObject(pi.hProcess, 60000);
+    win::ScopedHandle process(pi.hProcess), thread(pi.hThread);
+    WaitForSingleObject(process.get(), 60000);
     DWORD code = 1001;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    GetExitCodeProcess(process.get(), &code);
     return code;
 }
 

@@ -8,9 +8,9 @@
 // kill would. Exit code 0 when the map is in place, 3 when it was refused.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "archive/map_unpack.h"
@@ -24,9 +24,9 @@ unsigned g_killIndex = 0;
 
 void onStep(const char* step, unsigned index)
 {
-    if (FILE* f = std::fopen(g_trace, "ab")) {
-        std::fprintf(f, "%s %u\n", step, index);
-        std::fclose(f);
+    {
+        std::ofstream trace(g_trace, std::ios::binary | std::ios::app);
+        trace << step << ' ' << index << '\n';
     }
     if (g_killStep && !std::strcmp(step, g_killStep) && index == g_killIndex)
         TerminateProcess(GetCurrentProcess(), 99);
