@@ -4,6 +4,8 @@
 //   qmbench delete raw|program TREE
 //   qmbench copy MAP GAME
 //   qmbench copy-raw MAP GAME
+//   qmbench make-zip ZIP FILES BYTES
+//   qmbench unzip ZIP LIBRARY
 //   qmbench button REDRAWS
 //   qmbench resources CYCLES
 #include <cstdio>
@@ -18,7 +20,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
-                         " copy MAP GAME | copy-raw MAP GAME | button REDRAWS | resources CYCLES\n");
+                         " copy MAP GAME | copy-raw MAP GAME | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
+                         " button REDRAWS | resources CYCLES\n");
     return 2;
 }
 
@@ -33,6 +36,9 @@ int main(int argc, char** argv)
         return bench::deleteBench(argv[3], std::strcmp(argv[2], "program") == 0);
     if (command == "copy" && argc == 4) return bench::copyBench(argv[2], argv[3]);
     if (command == "copy-raw" && argc == 4) return bench::rawCopyBench(argv[2], argv[3]);
+    if (command == "make-zip" && argc == 5)
+        return bench::makeZipBench(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (command == "unzip" && argc == 4) return bench::unzipBench(argv[2], argv[3]);
     if (command == "button") return bench::buttonRedrawBench(std::atoi(argv[2]));
     if (command == "resources") return bench::resourceBench(std::atoi(argv[2]));
     return usage();

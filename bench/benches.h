@@ -20,6 +20,14 @@ int copyBench(const std::string& map, const std::string& game);
 // The same with a plain recursive CreateDirectoryA / CopyFileA loop.
 int rawCopyBench(const std::string& map, const std::string& game);
 
+// Writes an archive of `files` deflated files of `bytes` bytes each, all
+// in one top folder (not timed: the input of unzipBench).
+int makeZipBench(const std::string& path, int files, int bytes);
+// Unpacks `zip` into `library` as the map "图" with
+// archive::unpackMapArchive; prints the milliseconds and the process's peak
+// working set in MiB before and after.
+int unzipBench(const std::string& zip, const std::string& library);
+
 // `redraws` forced redraws of an 88 x 32 image button, alternating its
 // mouse-over and pressed images; prints mean and max and the parent's
 // WM_PAINT count.
