@@ -220,15 +220,24 @@ bool makeFolders(const std::string& base, const std::vector<std::string>& parts,
         }
         *error = GetLastError();
         const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            // A file of an earlier entry holds the folder's name.
+            *error = ERROR_ALREADY_EXISTS;
+            return false;
+        }
     }
     if (count > 0) *known = relative;
     return true;
 }
 
-bool clashes(DWORD error)
+// Whether a failed creation met an earlier entry's item of the same name.
+// Opening a folder as a file is refused as access denied, so that error
+// counts only when something is there.
+bool clashes(DWORD error, const std::string& path)
 {
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+           (error == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
 }
 
 class Progress {
@@ -267,7 +276,7 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
         DWORD error = 0;
         if (!makeFolders(base, parts, named.folder ? parts.size() : parts.size() - 1, &knownFolder, &result->folders,
                          &error)) {
-            if (clashes(error))
+            if (error == ERROR_ALREADY_EXISTS)
                 return refuse(result, Outcome::Damaged, "条目" + quoted(shown) + "与另一个条目同名", shown);
             result->error = error;
             return refuse(result, Outcome::WriteFailed,
@@ -286,7 +295,7 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
             CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
             error = GetLastError();
-            if (clashes(error))
+            if (clashes(error, path))
                 return refuse(result, Outcome::Damaged, "条目" + quoted(shown) + "与另一个条目同名", shown);
             result->error = error;
             return refuse(result, Outcome::WriteFailed,
