@@ -91,10 +91,10 @@ NameFault decodeName(const std::string& raw, bool utf8, std::string* gbk)
     return NameFault::None;
 }
 
-NameFault checkPart(const std::string& part)
+NameFault checkName(const std::string& part)
 {
     if (part.empty()) return NameFault::Empty;
-    if (part == "." || part == "..") return NameFault::DotPart;
+    if (part == "." || part == "..") return NameFault::DotName;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < part.size(); ++i, ++characters) {
         const auto c = static_cast<unsigned char>(part[i]);
@@ -138,7 +138,7 @@ NameFault splitEntryPath(const std::string& gbk, EntryPath* path)
     if (part.empty()) path->folder = true;
     else path->parts.push_back(part);
     for (const std::string& p : path->parts) {
-        const NameFault fault = checkPart(p);
+        const NameFault fault = checkName(p);
         if (fault != NameFault::None) return fault;
     }
     return NameFault::None;

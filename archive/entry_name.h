@@ -27,7 +27,7 @@ enum class NameFault {
     NoGbkForm,         // a character that GBK has no code for
     Empty,             // no name, or an empty part ("a//b")
     Absolute,          // begins with "\" or "/", or with a drive ("C:")
-    DotPart,           // a part "." or ".."
+    DotName,           // a part "." or ".."
     Device,            // CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an extension
     BadCharacter,      // one of < > : " | ? * or a control byte
     EndsInDotOrSpace,  // Windows would drop the dot or space and name another item
@@ -47,7 +47,7 @@ struct EntryPath {
 NameFault splitEntryPath(const std::string& gbk, EntryPath* path);
 
 // One name of a path: also what a map's folder name must pass.
-NameFault checkPart(const std::string& part);
+NameFault checkName(const std::string& part);
 
 // The name fit for a message: GBK characters as they are, any other byte
 // that is not printable ASCII as \xNN. `gbk` says whether the bytes are

@@ -38,7 +38,7 @@ bool splitNumbered(const std::string& name, std::string* base, unsigned* number)
 
 }  // namespace
 
-bool isValidMapName(const std::string& name) { return checkPart(name) == NameFault::None && !isWorkFolderName(name); }
+bool isValidMapName(const std::string& name) { return checkName(name) == NameFault::None && !isWorkFolderName(name); }
 
 std::string nextFreeMapName(const std::string& library, const std::string& name)
 {

@@ -60,7 +60,7 @@ const char* nameFaultText(NameFault fault)
     case NameFault::NoGbkForm: return "的名字里有 GBK 没有的字";
     case NameFault::Empty: return "的名字为空，或有一级为空";
     case NameFault::Absolute: return "是绝对路径，会写到地图文件夹之外";
-    case NameFault::DotPart: return "含有“.”或“..”，会写到地图文件夹之外";
+    case NameFault::DotName: return "含有“.”或“..”，会写到地图文件夹之外";
     case NameFault::Device: return "是 Windows 的设备名";
     case NameFault::BadCharacter: return "含有 Windows 文件名不能用的字符";
     case NameFault::EndsInDotOrSpace: return "以点或空格结尾，Windows 会把它当成另一个名字";

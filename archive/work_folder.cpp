@@ -68,7 +68,7 @@ void recoverFolder(const std::string& library, const std::string& work)
             // its name have been taken since, it gets the next free one, so
             // no map is ever lost.
             const std::string name = readName(join(work, kNameFile));
-            if (checkPart(name) == NameFault::None) {
+            if (checkName(name) == NameFault::None) {
                 std::string target = join(library, name.c_str());
                 if (exists(target)) {
                     const std::string free = nextFreeMapName(library, name);
