@@ -7,6 +7,8 @@
 //   qmbench load MAP GAME NAME
 //   qmbench takeout GAME NAME
 //   qmbench takeout-raw GAME MAP SAVED|-
+//   qmbench make-zip ZIP FILES BYTES
+//   qmbench unzip ZIP LIBRARY
 //   qmbench button REDRAWS
 //   qmbench resources CYCLES
 #include <cstdio>
@@ -22,7 +24,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
                          " copy MAP GAME | copy-raw MAP GAME | load MAP GAME NAME | takeout GAME NAME |"
-                         " takeout-raw GAME MAP SAVED|- | button REDRAWS | resources CYCLES\n");
+                         " takeout-raw GAME MAP SAVED|- | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
+                         " button REDRAWS | resources CYCLES\n");
     return 2;
 }
 
@@ -41,6 +44,9 @@ int main(int argc, char** argv)
     if (command == "takeout" && argc == 4) return bench::takeOutBench(argv[2], argv[3]);
     if (command == "takeout-raw" && argc == 5)
         return bench::rawTakeOutBench(argv[2], argv[3], std::strcmp(argv[4], "-") ? argv[4] : "");
+    if (command == "make-zip" && argc == 5)
+        return bench::makeZipBench(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (command == "unzip" && argc == 4) return bench::unzipBench(argv[2], argv[3]);
     if (command == "button") return bench::buttonRedrawBench(std::atoi(argv[2]));
     if (command == "resources") return bench::resourceBench(std::atoi(argv[2]));
     return usage();

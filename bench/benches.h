@@ -32,6 +32,13 @@ int takeOutBench(const std::string& game, const std::string& mapName);
 // with CopyFileA and deletes the other files of `map` from `game`; with no
 // `saved` also removes the map's folders.
 int rawTakeOutBench(const std::string& game, const std::string& map, const std::string& saved);
+// Writes an archive of `files` deflated files of `bytes` bytes each, all
+// in one top folder (not timed: the input of unzipBench).
+int makeZipBench(const std::string& path, int files, int bytes);
+// Unpacks `zip` into `library` as the map "图" with
+// archive::unpackMapArchive; prints the milliseconds and the process's peak
+// working set in MiB before and after.
+int unzipBench(const std::string& zip, const std::string& library);
 
 // `redraws` forced redraws of an 88 x 32 image button, alternating its
 // mouse-over and pressed images; prints mean and max and the parent's

@@ -261,6 +261,33 @@ echo "  takeOutMap of the load into the empty game folder: $fresh_out_ms ms vs D
 echo "$fresh_out_detail"
 rm -rf "$map" "$original"
 
+# --- Unpacking a map archive of 5,000 deflated files (200 MiB) -------------
+# Against a plain CopyFileA loop over the same files already unpacked, the
+# two taking turns; the peak working set shows memory does not follow the
+# archive's size.
+unzip=$work/unzip
+mkdir -p "$unzip/library"
+qmbench make-zip "$(wine_path "$unzip/map.zip")" 5000 41943
+zip_mb=$(du -m "$unzip/map.zip" | cut -f1)
+unzip_times=() unzip_copy_times=() unzip_peaks=()
+for run in $(seq 1 "${QM_BENCH_UNZIP_RUNS:-2}"); do
+  rm -rf "$unzip/library/图" "$unzip/copy"; sync -f "$work"
+  read -r ms peak_before peak < <(qmbench unzip "$(wine_path "$unzip/map.zip")" "$(wine_path "$unzip/library")")
+  unzip_times+=("$ms") unzip_peaks+=("$peak")
+  mkdir "$unzip/copy"; sync -f "$work"
+  unzip_copy_times+=("$(qmbench copy-raw "$(wine_path "$unzip/library/图")" "$(wine_path "$unzip/copy")")")
+done
+unpacked_mb=$(du -sm "$unzip/library/图" | cut -f1)
+unpacked_files=$(find "$unzip/library/图" -type f | wc -l)
+rm -rf "$unzip"
+unzip_ms=$(printf '%s\n' "${unzip_times[@]}" | median)
+unzip_copy_ms=$(printf '%s\n' "${unzip_copy_times[@]}" | median)
+unzip_peak=$(printf '%s\n' "${unzip_peaks[@]}" | sort -g | tail -1)
+echo "unpackMapArchive $unpacked_mb MB in $unpacked_files deflated files ($zip_mb MB archive): $unzip_ms ms vs" \
+     "CopyFileA loop over the unpacked files $unzip_copy_ms ms = $(ratio "$unzip_ms" "$unzip_copy_ms")x" \
+     "(no goal; median of ${#unzip_times[@]})"
+echo "  peak working set while unpacking: $unzip_peak MiB ($peak_before MiB before it started)"
+
 # --- Image button redraws, and what 10,000 hover and press cycles leave ----
 qmbench button "${QM_BENCH_REDRAWS:-2000}"
 qmbench resources "${QM_BENCH_CYCLES:-10000}"

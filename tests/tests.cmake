@@ -38,3 +38,11 @@ target_link_libraries(record_child PRIVATE quenmark_core)
 add_dependencies(quenmark_tests record_child)
 target_compile_definitions(quenmark_tests PRIVATE
   QM_RECORD_CHILD="$<TARGET_FILE_NAME:record_child>")
+
+# A process of its own for the archive crash tests: killed at each step of
+# unpacking a map over an older one.
+add_executable(archive_child ${CMAKE_SOURCE_DIR}/tests/children/archive_child.cpp)
+target_link_libraries(archive_child PRIVATE quenmark_core)
+add_dependencies(quenmark_tests archive_child)
+target_compile_definitions(quenmark_tests PRIVATE
+  QM_ARCHIVE_CHILD="$<TARGET_FILE_NAME:archive_child>")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include points up a layer. The layers, lowest first:
-#   common  -  res, skin, record  -  ui  -  app
-# A folder may include its own files and those of lower layers; the three
+#   common  -  res, skin, record, archive  -  ui  -  app
+# A folder may include its own files and those of lower layers; the
 # middle folders know nothing of each other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 rank() {
   case $1 in
     common) echo 0 ;;
-    res|skin|record) echo 1 ;;
+    res|skin|record|archive) echo 1 ;;
     ui) echo 2 ;;
     app) echo 3 ;;
     *) echo -1 ;;
@@ -17,7 +17,7 @@ rank() {
 }
 
 bad=0
-for folder in common res skin record ui app; do
+for folder in common res skin record archive ui app; do
   own=$(rank "$folder")
   while IFS= read -r line; do
     file=${line%%:*}

@@ -1,0 +1,64 @@
+#include "archive/map_names.h"
+
+#include <windows.h>
+
+#include "archive/entry_name.h"
+#include "archive/work_folder.h"
+#include "common/ansi_text.h"
+
+namespace archive {
+
+namespace {
+
+bool taken(const std::string& library, const std::string& name)
+{
+    return GetFileAttributesA((library + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// "base (N)" with N from 2 up: the base and N, or false for any other name.
+bool splitNumbered(const std::string& name, std::string* base, unsigned* number)
+{
+    if (name.size() < 4 || name.back() != ')') return false;
+    const std::size_t open = name.rfind(" (");
+    if (open == std::string::npos || open == 0) return false;
+    const std::string digits = name.substr(open + 2, name.size() - open - 3);
+    if (digits.empty() || digits.size() > 4 || digits[0] == '0') return false;
+    unsigned value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value < 2) return false;
+    // " (" is ASCII and no trail byte is 0x20, so the cut is between
+    // characters; the base must still be whole GBK text.
+    *base = name.substr(0, open);
+    *number = value;
+    return true;
+}
+
+}  // namespace
+
+bool isValidMapName(const std::string& name) { return checkName(name) == NameFault::None && !isWorkFolderName(name); }
+
+std::string nextFreeMapName(const std::string& library, const std::string& name)
+{
+    if (!taken(library, name)) return name;
+    std::string base = name;
+    unsigned number = 1;
+    splitNumbered(name, &base, &number);
+    for (unsigned n = number + 1; n <= 9999; ++n) {
+        const std::string candidate = base + " (" + std::to_string(n) + ")";
+        if (!taken(library, candidate)) return candidate;
+    }
+    return std::string();
+}
+
+std::string mapNameFromArchivePath(const std::string& zipPath)
+{
+    const std::size_t separator = text::lastPathSeparator(zipPath);
+    std::string name = separator == std::string::npos ? zipPath : zipPath.substr(separator + 1);
+    if (name.size() > 4 && text::foldCase(name.substr(name.size() - 4)) == ".zip") name.resize(name.size() - 4);
+    return name;
+}
+
+}  // namespace archive

@@ -1,0 +1,109 @@
+// Adding a map from a downloaded .zip archive: the archive is unpacked into
+// a new map folder `library`\`mapName`.
+//
+// What comes out:
+// - Names stored as UTF-8 (flag bit 11, or an Info-ZIP Unicode Path field)
+//   and names stored in GBK (no flag) both become GBK file names.
+// - When every entry sits inside one top-level folder (the common
+//   "map/..." layout), that level is dropped. macOS's "__MACOSX/" folder of
+//   resource forks is never unpacked.
+// - Stored and deflated entries; an entry "dir/" makes an empty folder;
+//   files keep the entry's time as their last-write time.
+//
+// What is refused, with nothing left behind (the reason names the entry
+// at fault, if one is):
+// - a damaged archive: cut short, records that disagree, a wrong CRC-32,
+//   bytes that run past or fall short of the declared size;
+// - encrypted entries, methods other than stored and deflate, split
+//   archives;
+// - any entry that would not land, under its own name, inside the map
+//   folder: absolute paths, drives, "..", device names, characters Windows
+//   cannot hold, names ending in a dot or a space, names that do not
+//   survive the conversion to GBK, paths longer than MAX_PATH;
+// - two entries for one file, or a file and a folder of one name;
+// - more declared bytes than the disk has free, and zip bombs: an entry
+//   that declares more than `maxRatio` times its compressed size (beyond
+//   `ratioFreeBytes`), entries that share their bytes, and an entry that
+//   inflates to more than it declared (stopped at the first byte over).
+//
+// The map is unpacked in a work folder of the library and renamed to its
+// name only once complete (see work_folder.h), so a failure, a cancel or a
+// kill never leaves part of a map under the map's name; what a killed run
+// left is put right by the next call for the same library.
+//
+// Memory is bounded by fixed buffers whatever the archive's size: entries
+// stream through 64 KiB buffers and the central directory is read one
+// entry at a time, twice (first everything is checked, then unpacked).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace archive {
+
+enum class Outcome {
+    Done,
+    Cancelled,     // the progress callback asked to stop
+    NoLibrary,     // the library folder is not there
+    BadMapName,    // mapName cannot be a folder name (see isValidMapName)
+    NameTaken,     // library\mapName exists and replaceExisting is off (or it is a file)
+    Unreadable,    // the archive cannot be opened or read (error)
+    Damaged,       // not a zip archive, cut short, inconsistent, a wrong CRC-32
+    Empty,         // no entries (but perhaps "__MACOSX/")
+    Unsupported,   // encryption, a method other than stored or deflate, split archive
+    UnsafeEntry,   // an entry that would land outside the map or cannot be a Windows name
+    TooLarge,      // a zip bomb
+    NoSpace,       // more declared bytes than the disk has free
+    WriteFailed,   // the file system refused (error)
+};
+
+// Called with the bytes unpacked so far and the total declared; returning
+// false cancels, and everything unpacked is removed.
+using UnpackProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+struct UnpackOptions {
+    // Replace a map of the same name. The old map is removed only once the
+    // new one is complete and in place; if anything fails it stays.
+    bool replaceExisting = false;
+    UnpackProgress progress;
+    // The zip-bomb limits: an entry may declare at most maxRatio times its
+    // compressed size, but any entry may declare up to ratioFreeBytes.
+    // Deflate itself can reach about 1032:1 on a run of one byte value.
+    unsigned maxRatio = 400;
+    std::uint64_t ratioFreeBytes = 1u << 20;
+};
+
+struct UnpackResult {
+    Outcome outcome = Outcome::Done;
+    // A sentence for the player (GBK), naming the entry at fault if one is.
+    std::string reason;
+    // The entry at fault as a readable name (see printableName), or empty.
+    std::string entry;
+    DWORD error = 0;         // the Windows error for Unreadable and WriteFailed
+    std::string mapFolder;   // library\mapName, once Done
+    std::uint64_t files = 0;
+    std::uint64_t folders = 0;
+    std::uint64_t bytes = 0;
+};
+
+// Unpacks `zipPath` into the new folder `library`\`mapName`. True when the
+// map is complete under its name; otherwise false with the outcome and
+// reason, and the library as it was (a map being replaced included). Holds
+// nothing once it returns; the progress callback is called on the
+// caller's thread.
+bool unpackMapArchive(const std::string& zipPath, const std::string& library, const std::string& mapName,
+                      const UnpackOptions& options, UnpackResult* result);
+
+// Finishes or removes what killed runs left in the library's work folders;
+// unpackMapArchive does this first itself. Folders of live runs are left
+// alone.
+void cleanUpLeftovers(const std::string& library);
+
+// True for the name of a work folder (hidden, "~Quenmark解压中-XXXXXXXX.tmp"),
+// which the map list should not offer as a map.
+bool isUnpackWorkFolder(const std::string& name);
+
+}  // namespace archive

@@ -1,0 +1,170 @@
+// A run that is killed, or still running, while it unpacks a map over an
+// older one: the map's name holds the old map or the new one, whole, and
+// the next run puts the library right without touching a live run's work.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "archive/map_unpack.h"
+#include "common/scoped_win.h"
+#include "support/files.h"
+#include "support/zip_writer.h"
+
+using namespace testing_support;
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+const char kMap[] = "冰封王座";
+
+const Tree kOldMap = {{"单位.ini", "old units"}, {"旧", kFolderMark}, {"旧\\地形.dat", "old terrain"}};
+const Tree kNewMap = {{"单位.ini", "new units"}, {"新", kFolderMark}, {"新\\淺.dat", "new terrain"},
+                      {"新\\空", kFolderMark}};
+
+std::string newMapArchive()
+{
+    std::vector<ZipItem> items(3);
+    items[0].name = "图/单位.ini";
+    items[0].data = "new units";
+    items[0].deflate = true;
+    items[1].name = "图/新/淺.dat";
+    items[1].data = "new terrain";
+    items[2].name = "图/新/空/";
+    return zipArchive(items);
+}
+
+void plantOldMap(const std::string& library)
+{
+    for (const auto& item : kOldMap) {
+        if (item.second == kFolderMark) makeDir(library + "\\" + kMap + "\\" + item.first);
+        else writeTreeFile(library, std::string(kMap) + "\\" + item.first, item.second);
+    }
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+DWORD runChild(const std::string& zip, const std::string& library, const std::string& trace,
+               const std::string& killStep = std::string(), unsigned killIndex = 0)
+{
+    std::string command = quoted(testProgramFolder() + "\\" + QM_ARCHIVE_CHILD) + " " + quoted(zip) + " " +
+                          quoted(library) + " " + quoted(kMap) + " " + quoted(trace);
+    if (!killStep.empty()) command += " " + killStep + " " + std::to_string(killIndex);
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1000;
+    win::ScopedHandle process(pi.hProcess), thread(pi.hThread);
+    WaitForSingleObject(process.get(), 60000);
+    DWORD code = 1001;
+    GetExitCodeProcess(process.get(), &code);
+    return code;
+}
+
+struct Step {
+    std::string name;
+    unsigned index;
+};
+
+std::vector<Step> readTrace(const std::string& path)
+{
+    std::vector<Step> steps;
+    std::istringstream in(readFile(path));
+    Step s;
+    while (in >> s.name >> s.index) steps.push_back(s);
+    return steps;
+}
+
+// The library with the map alone in it, the map as given.
+std::string describeLibrary(const std::string& library, const Tree& map)
+{
+    Tree expected;
+    expected[kMap] = kFolderMark;
+    for (const auto& item : map) expected[std::string(kMap) + "\\" + item.first] = item.second;
+    return describeDifference(expected, snapshotTree(library));
+}
+
+}  // namespace
+
+TEST(ArchiveCrash, AKillAtAnyStepLeavesTheOldMapOrTheNewOneWhole)
+{
+    TempDir scratch("qmzipkill");
+    const std::string zip = scratch / "图.zip";
+    const std::string trace = scratch / "steps.txt";
+    writeFile(zip, newMapArchive());
+
+    std::vector<Step> steps;
+    {
+        const std::string library = scratch / "unkilled";
+        makeDir(library);
+        plantOldMap(library);
+        ASSERT_EQ(0u, runChild(zip, library, trace));
+        ASSERT_EQ("", describeLibrary(library, kNewMap)) << "the run unkilled";
+        steps = readTrace(trace);
+        ASSERT_GE(steps.size(), 5u);
+    }
+    bool newMapIn = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name + " " + std::to_string(step.index));
+        newMapIn = newMapIn || step.name == "new-moved";
+        const std::string library = scratch / ("killed-" + step.name + std::to_string(step.index));
+        makeDir(library);
+        plantOldMap(library);
+        ASSERT_EQ(99u, runChild(zip, library, scratch / "ignored.txt", step.name, step.index));
+
+        // Right after the kill the name holds one map or the other, whole
+        // (or, between the two renames, nothing).
+        const std::string map = library + "\\" + kMap;
+        if (exists(map)) {
+            const Tree found = snapshotTree(map);
+            EXPECT_TRUE(found == kOldMap || found == kNewMap) << describeDifference(kOldMap, found);
+        }
+        archive::cleanUpLeftovers(library);
+        EXPECT_EQ("", describeLibrary(library, newMapIn ? kNewMap : kOldMap));
+    }
+}
+
+TEST(ArchiveCrash, ALiveRunsWorkFolderIsLeftAlone)
+{
+    TempDir scratch("qmzipbusy");
+    const std::string zip = scratch / "图.zip";
+    const std::string library = scratch / "地图库";
+    makeDir(library);
+    writeFile(zip, newMapArchive());
+
+    win::ScopedHandle started(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    win::ScopedHandle go(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    archive::UnpackOptions options;
+    options.progress = [&](std::uint64_t done, std::uint64_t) {
+        if (done > 0) {
+            SetEvent(started.get());
+            WaitForSingleObject(go.get(), 30000);
+        }
+        return true;
+    };
+    archive::UnpackResult result;
+    std::atomic<bool> ok{false};
+    std::thread run([&] { ok = archive::unpackMapArchive(zip, library, kMap, options, &result); });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(started.get(), 30000));
+
+    auto workFolders = [&] {
+        std::vector<std::string> found;
+        for (const auto& item : snapshotTree(library))
+            if (archive::isUnpackWorkFolder(item.first)) found.push_back(item.first);
+        return found;
+    };
+    const std::vector<std::string> before = workFolders();
+    ASSERT_EQ(1u, before.size());
+    EXPECT_TRUE(GetFileAttributesA((library + "\\" + before[0]).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    archive::cleanUpLeftovers(library);
+    EXPECT_EQ(before, workFolders());
+
+    SetEvent(go.get());
+    run.join();
+    EXPECT_TRUE(ok) << result.reason;
+    EXPECT_EQ("", describeLibrary(library, kNewMap));
+}

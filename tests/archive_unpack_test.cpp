@@ -1,0 +1,419 @@
+// Unpacking map archives that the tests build themselves (support/zip_writer.h):
+// what comes out, what is refused, and that a refusal or a cancel leaves the
+// library exactly as it was.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/map_names.h"
+#include "archive/map_unpack.h"
+#include "support/files.h"
+#include "support/zip_writer.h"
+
+using namespace testing_support;
+using archive::Outcome;
+using archive::UnpackOptions;
+using archive::UnpackResult;
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+const std::string kFolder = kFolderMark;
+
+ZipItem gbk(const std::string& name, const std::string& data = "x", bool deflate = false)
+{
+    ZipItem item;
+    item.name = name;
+    item.data = data;
+    item.deflate = deflate;
+    return item;
+}
+
+ZipItem utf8(const std::string& name, const std::string& data = "x", bool deflate = false)
+{
+    ZipItem item = gbk(name, data, deflate);
+    item.utf8 = true;
+    return item;
+}
+
+// The item with a field set wrong on purpose.
+template <typename Change>
+ZipItem with(ZipItem item, Change change)
+{
+    change(item);
+    return item;
+}
+
+// A library folder (with a GBK name, as players have them) and a place for
+// the archive beside it, in a scratch folder of their own.
+class Scratch {
+public:
+    static const std::string kMap;
+
+    Scratch() { makeDir(library); }
+    bool unpack(const std::string& zipBytes, UnpackResult* result, const std::string& name = kMap,
+                const UnpackOptions& options = UnpackOptions()) const
+    {
+        writeFile(zip, zipBytes);
+        return archive::unpackMapArchive(zip, library, name, options, result);
+    }
+    Tree libraryTree() const { return snapshotTree(library); }
+    Tree mapTree(const std::string& name = kMap) const { return snapshotTree(library + "\\" + name); }
+    // Everything in the scratch folder but the archive.
+    Tree aroundTree() const
+    {
+        Tree tree = snapshotTree(root_.path());
+        tree.erase("下载的地图.zip");
+        return tree;
+    }
+
+private:
+    TempDir root_{"qmzip"};
+
+public:
+    const std::string library = root_ / "地图库";
+    const std::string zip = root_ / "下载的地图.zip";
+};
+
+const std::string Scratch::kMap = "冰封王座";
+
+}  // namespace
+
+TEST(ArchiveUnpack, Utf8AndGbkNamesBecomeTheSameGbkNames)
+{
+    // The fixture's point: 淺 ends in the byte of "\" and 亅 in that of "|".
+    ASSERT_EQ(std::string("\x9C\x5C"), "淺");
+    ASSERT_EQ(std::string("\x81\x7C"), "亅");
+    const std::string water = noise(150000, 1);
+    ZipItem fromInfoZip = gbk("?.txt", "unicode path");
+    fromInfoZip.extra = unicodePathField("?.txt", u8"统一码.txt");
+
+    Scratch s;
+    UnpackResult r;
+    ASSERT_TRUE(s.unpack(zipArchive({
+                             utf8(u8"说明.txt", "readme"),
+                             gbk("地形/高原.ini", "[高原]\r\n", true),
+                             utf8(u8"地形/河流/水.dat", water, true),
+                             gbk("淺/灘.txt", "shallow"),
+                             utf8(u8"淺/亅.txt", "hook", true),
+                             gbk("亅淺.txt", "both"),
+                             gbk("空/", ""),
+                             utf8(u8"地形/空的/", ""),
+                             fromInfoZip,
+                         }),
+                         &r))
+        << r.reason;
+    EXPECT_EQ(Outcome::Done, r.outcome);
+    EXPECT_EQ(s.library + "\\" + Scratch::kMap, r.mapFolder);
+    const Tree expected = {
+        {"说明.txt", "readme"},   {"地形", kFolder},          {"地形\\高原.ini", "[高原]\r\n"},
+        {"地形\\河流", kFolder},  {"地形\\河流\\水.dat", water}, {"地形\\空的", kFolder},
+        {"淺", kFolder},         {"淺\\灘.txt", "shallow"},  {"淺\\亅.txt", "hook"},
+        {"亅淺.txt", "both"},     {"空", kFolder},            {"统一码.txt", "unicode path"},
+    };
+    EXPECT_EQ("", describeDifference(expected, s.mapTree()));
+    EXPECT_EQ(expected.size() + 1, s.libraryTree().size()) << "only the map in the library";
+    EXPECT_EQ(7u, r.files);
+    EXPECT_EQ(5u, r.folders);
+}
+
+TEST(ArchiveUnpack, OneTopFolderIsDroppedAndNothingElse)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;  // GBK; every file holds "x"
+        Tree expected;
+    };
+    const Case cases[] = {
+        {"all inside one folder", {"图/a.txt", "图/b/c.txt"}, {{"a.txt", "x"}, {"b", kFolder}, {"b\\c.txt", "x"}}},
+        {"with the folder's own entry", {"图/", "图/a.txt"}, {{"a.txt", "x"}}},
+        {"the folder alone", {"图/"}, {}},
+        {"the folder in two spellings", {"Map/a.txt", "MAP/b.txt"}, {{"a.txt", "x"}, {"b.txt", "x"}}},
+        {"beside macOS's resource forks", {"图/a.txt", "__MACOSX/", "__MACOSX/图/._a.txt"}, {{"a.txt", "x"}}},
+        {"a file beside the folder", {"图/a.txt", "说明.txt"}, {{"图", kFolder}, {"图\\a.txt", "x"}, {"说明.txt", "x"}}},
+        {"two folders", {"图/a.txt", "另/b.txt"}, {{"图", kFolder}, {"图\\a.txt", "x"}, {"另", kFolder}, {"另\\b.txt", "x"}}},
+        {"one file", {"图.txt"}, {{"图.txt", "x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ZipItem> items;
+        for (const std::string& name : c.names) items.push_back(gbk(name, name.back() == '/' ? "" : "x"));
+        Scratch s;
+        UnpackResult r;
+        ASSERT_TRUE(s.unpack(zipArchive(items), &r)) << r.reason;
+        EXPECT_EQ("", describeDifference(c.expected, s.mapTree()));
+    }
+}
+
+TEST(ArchiveUnpack, LayoutsArchiversWriteAreRead)
+{
+    auto items = [](std::uint16_t flags, bool zip64, std::uint16_t madeBy) {
+        std::vector<ZipItem> list = {gbk("说明.txt", "readme", true), gbk("子/地形.dat", noise(3000, 6)),
+                                     gbk("子/单位.ini", "units", true)};
+        for (ZipItem& item : list) {
+            item.flags = flags;
+            item.zip64 = zip64;
+            item.madeBy = madeBy;
+        }
+        return list;
+    };
+    const Tree expected = {{"说明.txt", "readme"}, {"子", kFolder}, {"子\\地形.dat", noise(3000, 6)},
+                           {"子\\单位.ini", "units"}};
+    ZipLayout commented;
+    commented.comment = std::string("来自论坛 PK\x05\x06 的地图");
+    ZipLayout zip64End;
+    zip64End.zip64End = true;
+    Tree withFolder = expected;
+    withFolder["空"] = kFolder;
+    std::vector<ZipItem> ntfsFolder = items(0, false, 20);
+    ntfsFolder.push_back(with(gbk("空", ""), [](ZipItem& i) {
+        i.madeBy = 0x0A14;  // NTFS
+        i.externalAttributes = FILE_ATTRIBUTE_DIRECTORY;
+    }));
+
+    struct Case {
+        const char* what;
+        std::string zip;
+        const Tree& expected;
+    };
+    const Case cases[] = {
+        {"a comment holding an end signature", zipArchive(items(0, false, 20), commented), expected},
+        {"ZIP64 end record and extra fields", zipArchive(items(0, true, 20), zip64End), expected},
+        {"data descriptors", zipArchive(items(0x0008, false, 20)), expected},
+        {"made on Unix", zipArchive(items(0, false, 0x031E)), expected},
+        {"a folder marked by its attribute alone", zipArchive(ntfsFolder), withFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch s;
+        UnpackResult r;
+        ASSERT_TRUE(s.unpack(c.zip, &r)) << r.reason;
+        EXPECT_EQ("", describeDifference(c.expected, s.mapTree()));
+    }
+}
+
+TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
+{
+    const std::string good = zipArchive({gbk("图/a.txt", noise(5000, 2), true), gbk("图/b.txt", "bbb")});
+    UnpackOptions noRatioLimit;
+    noRatioLimit.ratioFreeBytes = UINT64_MAX;
+
+    struct Case {
+        const char* what;
+        std::string zip;
+        Outcome outcome;
+        std::string entry;  // the entry the reason must name, if any
+        UnpackOptions options = UnpackOptions();
+    };
+    const Case cases[] = {
+        {"not an archive", "PK but no more", Outcome::Damaged, ""},
+        {"cut in half", good.substr(0, good.size() / 2), Outcome::Damaged, ""},
+        {"last byte missing", good.substr(0, good.size() - 1), Outcome::Damaged, ""},
+        {"no entries", zipArchive({}), Outcome::Empty, ""},
+        {"only resource forks", zipArchive({gbk("__MACOSX/._a")}), Outcome::Empty, ""},
+        {"a wrong CRC-32 after a good entry",
+         zipArchive({gbk("a.txt", noise(70000, 3), true),
+                     with(gbk("b.txt", "bbb", true), [](ZipItem& i) { i.crc = 0x12345678; })}),
+         Outcome::Damaged, "b.txt"},
+        {"encrypted", zipArchive({with(gbk("秘密.txt"), [](ZipItem& i) { i.flags = 1; })}), Outcome::Unsupported,
+         "秘密.txt"},
+        {"AES", zipArchive({with(gbk("aes.txt"), [](ZipItem& i) { i.method = 99; })}), Outcome::Unsupported,
+         "aes.txt"},
+        {"bzip2", zipArchive({with(gbk("bz.txt"), [](ZipItem& i) { i.method = 12; })}), Outcome::Unsupported,
+         "bz.txt"},
+        {"shorter than declared", zipArchive({with(gbk("a.txt", "abc", true), [](ZipItem& i) { i.size = 4; })}),
+         Outcome::Damaged, "a.txt"},
+        {"stored size disagrees", zipArchive({with(gbk("a.txt", "abc"), [](ZipItem& i) { i.size = 2; })}),
+         Outcome::Damaged, "a.txt"},
+        {"one file twice", zipArchive({gbk("a.txt"), gbk("a.txt")}), Outcome::Damaged, "a.txt"},
+        {"one file in two spellings", zipArchive({gbk("图/A.txt"), gbk("图/a.txt")}), Outcome::Damaged, "图/a.txt"},
+        {"a file where a folder goes", zipArchive({gbk("a"), gbk("a/b.txt")}), Outcome::Damaged, "a/b.txt"},
+        {"a zip bomb", zipArchive({gbk("zeros.dat", std::string(8 << 20, '\0'), true)}), Outcome::TooLarge,
+         "zeros.dat"},
+        {"more bytes than declared",
+         zipArchive({with(gbk("zeros.dat", std::string(2 << 20, '\0'), true), [](ZipItem& i) { i.size = 1000; })}),
+         Outcome::TooLarge, "zeros.dat"},
+        {"more than the disk holds",
+         zipArchive({with(gbk("huge.dat", "x", true), [](ZipItem& i) { i.size = 1ull << 52; })}), Outcome::NoSpace,
+         "", noRatioLimit},
+        {"parent folder", zipArchive({gbk("../evil.txt")}), Outcome::UnsafeEntry, "../evil.txt"},
+        {"parent folder deeper", zipArchive({gbk("图/../../evil.txt")}), Outcome::UnsafeEntry, "图/../../evil.txt"},
+        {"parent folder with backslashes", zipArchive({gbk("图\\..\\..\\evil.txt")}), Outcome::UnsafeEntry,
+         "图\\..\\..\\evil.txt"},
+        {"drive and root", zipArchive({gbk("C:\\evil.txt")}), Outcome::UnsafeEntry, "C:\\evil.txt"},
+        {"drive-relative", zipArchive({gbk("c:evil.txt")}), Outcome::UnsafeEntry, "c:evil.txt"},
+        {"root", zipArchive({gbk("/evil.txt")}), Outcome::UnsafeEntry, "/evil.txt"},
+        {"root with a backslash", zipArchive({gbk("\\evil.txt")}), Outcome::UnsafeEntry, "\\evil.txt"},
+        {"network path", zipArchive({gbk("\\\\server\\share\\evil.txt")}), Outcome::UnsafeEntry,
+         "\\\\server\\share\\evil.txt"},
+        {"device", zipArchive({gbk("CON")}), Outcome::UnsafeEntry, "CON"},
+        {"device with extension", zipArchive({gbk("图/nul.txt")}), Outcome::UnsafeEntry, "图/nul.txt"},
+        {"device before a space", zipArchive({gbk("aux .ini")}), Outcome::UnsafeEntry, "aux .ini"},
+        {"device as a folder", zipArchive({gbk("com9/a.txt")}), Outcome::UnsafeEntry, "com9/a.txt"},
+        {"printer port", zipArchive({gbk("LPT1.dat")}), Outcome::UnsafeEntry, "LPT1.dat"},
+        {"stream name", zipArchive({gbk("a.txt:hidden")}), Outcome::UnsafeEntry, "a.txt:hidden"},
+        {"wildcard", zipArchive({gbk("a*.txt")}), Outcome::UnsafeEntry, "a*.txt"},
+        {"pipe", zipArchive({gbk("a|b.txt")}), Outcome::UnsafeEntry, "a|b.txt"},
+        {"angle bracket", zipArchive({gbk("<a>.txt")}), Outcome::UnsafeEntry, "<a>.txt"},
+        {"quote", zipArchive({gbk("\"a\".txt")}), Outcome::UnsafeEntry, "\"a\".txt"},
+        {"question mark", zipArchive({gbk("a?.txt")}), Outcome::UnsafeEntry, "a?.txt"},
+        {"control byte", zipArchive({gbk(std::string("a\x01.txt"))}), Outcome::UnsafeEntry, "a\\x01.txt"},
+        {"ends in a dot", zipArchive({gbk("图/a.")}), Outcome::UnsafeEntry, "图/a."},
+        {"folder ends in a space", zipArchive({gbk("a /b.txt")}), Outcome::UnsafeEntry, "a /b.txt"},
+        {"empty part", zipArchive({gbk("a//b.txt")}), Outcome::UnsafeEntry, "a//b.txt"},
+        {"dot part", zipArchive({gbk("./a.txt")}), Outcome::UnsafeEntry, "./a.txt"},
+        {"flagged UTF-8 that is not", zipArchive({utf8("\xC3(.txt")}), Outcome::UnsafeEntry, "\\xC3(.txt"},
+        {"a character GBK lacks", zipArchive({utf8(u8"\U0001F600.txt")}), Outcome::UnsafeEntry,
+         "\\xF0\\x9F\\x98\\x80.txt"},
+        {"a lone GBK lead byte", zipArchive({gbk("a\x81")}), Outcome::UnsafeEntry, "a\\x81"},
+        {"a path too long", zipArchive({gbk("图/" + std::string(240, 'a'))}), Outcome::UnsafeEntry,
+         "图/" + std::string(240, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch s;
+        writeTreeFile(s.library, "旧图\\单位.ini", "old");
+        const Tree before = s.aroundTree();
+        UnpackResult r;
+        ASSERT_FALSE(s.unpack(c.zip, &r, Scratch::kMap, c.options));
+        EXPECT_EQ(c.outcome, r.outcome) << r.reason;
+        EXPECT_EQ(c.entry, r.entry) << r.reason;
+        if (!c.entry.empty()) {
+            EXPECT_NE(std::string::npos, r.reason.find(c.entry)) << r.reason;
+        }
+        EXPECT_FALSE(r.reason.empty());
+        EXPECT_EQ("", describeDifference(before, s.aroundTree()));
+    }
+}
+
+TEST(ArchiveUnpack, ProgressCountsUpToTheTotalAndCancelRemovesEverything)
+{
+    const std::vector<ZipItem> items = {gbk("图/a.dat", noise(300000, 4), true), gbk("图/空.txt", ""),
+                                        gbk("图/b.dat", noise(200000, 5))};
+    const std::uint64_t total = 500000;
+    {
+        Scratch s;
+        std::vector<std::uint64_t> seen;
+        bool halfMapShown = false;
+        UnpackOptions options;
+        options.progress = [&](std::uint64_t done, std::uint64_t all) {
+            EXPECT_EQ(total, all);
+            seen.push_back(done);
+            // The map's name never names an unfinished map.
+            if (exists(s.library + "\\" + Scratch::kMap)) halfMapShown = true;
+            return true;
+        };
+        UnpackResult r;
+        ASSERT_TRUE(s.unpack(zipArchive(items), &r, Scratch::kMap, options)) << r.reason;
+        EXPECT_FALSE(halfMapShown);
+        ASSERT_GE(seen.size(), 4u);
+        EXPECT_EQ(0u, seen.front());
+        EXPECT_EQ(total, seen.back());
+        for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
+    }
+    {
+        Scratch s;
+        writeTreeFile(s.library, "旧图\\单位.ini", "old");
+        const Tree before = s.libraryTree();
+        UnpackOptions options;
+        options.progress = [](std::uint64_t done, std::uint64_t) { return done < 100000; };
+        UnpackResult r;
+        ASSERT_FALSE(s.unpack(zipArchive(items), &r, Scratch::kMap, options));
+        EXPECT_EQ(Outcome::Cancelled, r.outcome);
+        EXPECT_EQ("", describeDifference(before, s.libraryTree()));
+    }
+}
+
+TEST(ArchiveUnpack, ReplacingKeepsTheOldMapUnlessTheNewOneIsComplete)
+{
+    const std::string newMap = zipArchive({gbk("图/新.txt", "new"), gbk("图/单位.ini", "new units", true)});
+    const std::string badMap = zipArchive(
+        {gbk("图/新.txt", "new"), with(gbk("图/单位.ini", "new units", true), [](ZipItem& i) { i.crc = 1; })});
+    const Tree oldTree = {{"单位.ini", "old units"}, {"只读.txt", "read-only"}, {"子", kFolder}, {"子\\旧.txt", "old"}};
+    const Tree newTree = {{"新.txt", "new"}, {"单位.ini", "new units"}};
+
+    struct Case {
+        const char* what;
+        const std::string& zip;
+        bool replace;
+        bool done;
+        Outcome outcome;
+        const Tree& after;
+    };
+    const Case cases[] = {
+        {"replaced", newMap, true, true, Outcome::Done, newTree},
+        {"failing archive keeps the old map", badMap, true, false, Outcome::Damaged, oldTree},
+        {"name taken without replacing", newMap, false, false, Outcome::NameTaken, oldTree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch s;
+        for (const auto& item : oldTree) {
+            if (item.second == kFolder) makeDir(s.library + "\\" + Scratch::kMap + "\\" + item.first);
+            else writeTreeFile(s.library, Scratch::kMap + "\\" + item.first, item.second);
+        }
+        SetFileAttributesA((s.library + "\\" + Scratch::kMap + "\\只读.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        UnpackOptions options;
+        options.replaceExisting = c.replace;
+        UnpackResult r;
+        EXPECT_EQ(c.done, s.unpack(c.zip, &r, Scratch::kMap, options));
+        EXPECT_EQ(c.outcome, r.outcome) << r.reason;
+        EXPECT_EQ("", describeDifference(c.after, s.mapTree()));
+        // Nothing else: no work folder, no old map put aside.
+        EXPECT_EQ(1u, s.libraryTree().count(Scratch::kMap));
+        EXPECT_EQ(c.after.size() + 1, s.libraryTree().size());
+    }
+}
+
+TEST(ArchiveUnpack, AFileOfTheMapsNameIsNeverReplaced)
+{
+    Scratch s;
+    writeFile(s.library + "\\" + Scratch::kMap, "a file");
+    UnpackOptions options;
+    options.replaceExisting = true;
+    UnpackResult r;
+    EXPECT_FALSE(s.unpack(zipArchive({gbk("a.txt")}), &r, Scratch::kMap, options));
+    EXPECT_EQ(Outcome::NameTaken, r.outcome);
+    EXPECT_EQ("a file", readFile(s.library + "\\" + Scratch::kMap));
+}
+
+TEST(ArchiveNames, NextFreeNameCountsOnFromTheTakenOne)
+{
+    struct Case {
+        std::vector<std::string> taken;
+        std::string asked;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, "地图", "地图"},
+        {{"地图"}, "地图", "地图 (2)"},
+        {{"地图", "地图 (2)", "地图 (3)"}, "地图", "地图 (4)"},
+        {{"地图 (2)"}, "地图 (2)", "地图 (3)"},
+        {{"地图 (1)"}, "地图 (1)", "地图 (1) (2)"},
+        {{"ABC"}, "abc", "abc (2)"},
+        {{"file:地图"}, "地图", "地图 (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        TempDir library("qmnames");
+        for (const std::string& name : c.taken) {
+            if (name.rfind("file:", 0) == 0) writeFile(library / name.substr(5), "");
+            else makeDir(library / name);
+        }
+        EXPECT_EQ(c.expected, archive::nextFreeMapName(library.path(), c.asked));
+    }
+}
+
+TEST(ArchiveNames, MapNameFromTheArchiveAndItsCheck)
+{
+    EXPECT_EQ("冰封王座", archive::mapNameFromArchivePath("C:\\下载\\冰封王座.ZIP"));
+    EXPECT_EQ("淺", archive::mapNameFromArchivePath("C:\\下载\\淺.zip"));
+    EXPECT_EQ("a.b", archive::mapNameFromArchivePath("a.b"));
+    for (const char* bad : {"", ".", "..", "a\\b", "a/b", "CON", "a.", "a ", "a:b", "~Quenmark解压中-0000ABCD.tmp"})
+        EXPECT_FALSE(archive::isValidMapName(bad)) << bad;
+    for (const char* good : {"淺", "亅", "地图 (2)", ".地图", "~Quenmark解压中.tmp"})
+        EXPECT_TRUE(archive::isValidMapName(good)) << good;
+}
