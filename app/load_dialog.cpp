@@ -40,13 +40,13 @@ LRESULT onLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 namespace {
-const win::ClassSpec kLoadDialogSpec = {kLoadDialogClass, loadDialogProc, CS_HREDRAW | CS_VREDRAW,
+const win::ClassTraits kLoadDialogTraits = {kLoadDialogClass, loadDialogProc, CS_HREDRAW | CS_VREDRAW,
                                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
 }  // namespace
 
-WNDCLASSEXA loadDialogClass() { return win::classInfo(kLoadDialogSpec); }
+WNDCLASSEXA loadDialogClass() { return win::classInfo(kLoadDialogTraits); }
 
-ATOM registerLoadDialogClass() { return win::registerClass(kLoadDialogSpec); }
+ATOM registerLoadDialogClass() { return win::registerClass(kLoadDialogTraits); }
 
 LRESULT CALLBACK loadDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

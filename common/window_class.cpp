@@ -2,25 +2,25 @@
 
 namespace win {
 
-WNDCLASSEXA classInfo(const ClassSpec& spec)
+WNDCLASSEXA classInfo(const ClassTraits& traits)
 {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
-    wc.style = spec.style;
-    wc.lpfnWndProc = spec.procedure;
+    wc.style = traits.style;
+    wc.lpfnWndProc = traits.procedure;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = spec.background;
-    wc.lpszClassName = spec.name;
+    wc.hbrBackground = traits.background;
+    wc.lpszClassName = traits.name;
     return wc;
 }
 
-ATOM registerClass(const ClassSpec& spec)
+ATOM registerClass(const ClassTraits& traits)
 {
-    WNDCLASSEXA wc = classInfo(spec);
+    WNDCLASSEXA wc = classInfo(traits);
     // GetClassInfoEx answers the atom for a class that is there already.
-    if (const ATOM existing = static_cast<ATOM>(GetClassInfoExA(wc.hInstance, spec.name, &wc))) return existing;
-    wc = classInfo(spec);
+    if (const ATOM existing = static_cast<ATOM>(GetClassInfoExA(wc.hInstance, traits.name, &wc))) return existing;
+    wc = classInfo(traits);
     return RegisterClassExA(&wc);
 }
 

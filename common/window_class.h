@@ -7,7 +7,7 @@
 
 namespace win {
 
-struct ClassSpec {
+struct ClassTraits {
     const char* name;
     WNDPROC procedure;
     UINT style = 0;
@@ -15,10 +15,10 @@ struct ClassSpec {
 };
 
 // The class description for this module.
-WNDCLASSEXA classInfo(const ClassSpec& spec);
+WNDCLASSEXA classInfo(const ClassTraits& traits);
 
 // Registers the class unless this module has it already; its atom, or 0
 // when it could not be registered.
-ATOM registerClass(const ClassSpec& spec);
+ATOM registerClass(const ClassTraits& traits);
 
 }  // namespace win
