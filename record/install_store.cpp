@@ -71,6 +71,17 @@ void clearReadOnly(const std::string& path)
         SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
+// Deletes a file, read-only or not (saved copies keep the attributes of the
+// originals). 0, or the Windows error; a file that is not there counts as
+// deleted.
+DWORD deleteFile(const std::string& path)
+{
+    clearReadOnly(path);
+    if (DeleteFileA(path.c_str())) return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
+}
+
 // Removes a folder of the store with everything in it. Links are removed,
 // never entered.
 void removeStoreTree(const std::string& folder)
@@ -82,8 +93,7 @@ void removeStoreTree(const std::string& folder)
         } else if (files::isFolder(entry)) {
             RemoveDirectoryA(path.c_str());
         } else {
-            clearReadOnly(path);
-            DeleteFileA(path.c_str());
+            deleteFile(path);
         }
     });
     RemoveDirectoryA(folder.c_str());
@@ -184,10 +194,7 @@ void settleLoad(const std::string& game, LoadRecord& record)
         removeLoadFolder(game, record.id);
         return;
     }
-    for (const std::string& saved : unneeded) {
-        clearReadOnly(saved);
-        DeleteFileA(saved.c_str());
-    }
+    for (const std::string& saved : unneeded) deleteFile(saved);
 }
 
 // --- taking a load out ---
@@ -208,10 +215,8 @@ PutBack putBackFile(const std::string& game, unsigned id, const Entry& e, DWORD*
     if (!e.existedBefore) {
         if (!now.exists) return PutBack::Done;
         if (!asWritten) return PutBack::Changed;
-        clearReadOnly(target);
-        if (DeleteFileA(target.c_str())) return PutBack::Done;
-        *error = GetLastError();
-        return PutBack::Failed;
+        *error = deleteFile(target);
+        return *error ? PutBack::Failed : PutBack::Done;
     }
 
     const std::string saved = savedPath(game, id, e.path);
@@ -221,8 +226,7 @@ PutBack putBackFile(const std::string& game, unsigned id, const Entry& e, DWORD*
     if (now.exists && !asWritten) {
         if (!now.sameFile(original)) return PutBack::Changed;
         // The original is in place already: the saved copy is not needed.
-        clearReadOnly(saved);
-        DeleteFileA(saved.c_str());
+        deleteFile(saved);
         return PutBack::Done;
     }
     if (now.exists) clearReadOnly(target);
@@ -241,13 +245,7 @@ DWORD handOn(const std::string& game, unsigned fromId, unsigned toId, const Entr
 {
     if (e.folder) return 0;
     const std::string theirs = savedPath(game, toId, e.path);
-    if (!e.existedBefore) {
-        clearReadOnly(theirs);
-        if (DeleteFileA(theirs.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
-            GetLastError() == ERROR_PATH_NOT_FOUND)
-            return 0;
-        return GetLastError();
-    }
+    if (!e.existedBefore) return deleteFile(theirs);
     const std::string mine = savedPath(game, fromId, e.path);
     if (GetFileAttributesA(mine.c_str()) == INVALID_FILE_ATTRIBUTES) return 0;  // moved already
     clearReadOnly(theirs);
@@ -383,19 +381,49 @@ void takeOut(const std::string& game, std::vector<LoadRecord>& records, std::siz
     finishMarked(game, records, index, leftovers);
 }
 
+void dropEmpty(std::vector<LoadRecord>& records)
+{
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [](const LoadRecord& r) { return r.entries.empty(); }),
+                  records.end());
+}
+
+// Opens the store: completes what a killed run left half done (see
+// recover()) and gives the loads that remain, oldest first. The records in
+// memory follow every change written, so one reading serves a whole
+// command.
+std::vector<LoadRecord> openStore(const std::string& game, unsigned* lastId = nullptr)
+{
+    std::vector<LoadRecord> records = readRecords(game, lastId);
+    for (LoadRecord& r : records) {
+        if (r.stage == Stage::Saving) {
+            removeLoadFolder(game, r.id);
+            r.entries.clear();
+        } else if (r.stage == Stage::Copying) {
+            settleLoad(game, r);
+        }
+    }
+    // A load with nothing left may still have its folder (a kill between
+    // the last record and the folder's removal): the loop below removes it.
+    std::vector<Leftover> ignored;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (hasMarks(records[i])) finishMarked(game, records, i, &ignored);
+        else if (records[i].entries.empty()) removeLoadFolder(game, records[i].id);
+    }
+    dropEmpty(records);
+    return records;
+}
+
 std::vector<Leftover> takeOutWhere(const std::string& game, const std::string& mapName, bool all)
 {
-    recover(game);
     std::vector<Leftover> leftovers;
-    std::vector<LoadRecord> records = readRecords(game);
+    std::vector<LoadRecord> records = openStore(game);
     const std::string wanted = text::foldCase(mapName);
-    std::vector<unsigned> ids;
-    for (const LoadRecord& r : records)
-        if (all || text::foldCase(r.map) == wanted) ids.push_back(r.id);
-    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
-        records = readRecords(game);
-        for (std::size_t i = 0; i < records.size(); ++i)
-            if (records[i].id == *id) takeOut(game, records, i, &leftovers);
+    // Newest first; a load wholly taken out leaves the list.
+    for (std::size_t i = records.size(); i-- > 0;) {
+        if (!all && text::foldCase(records[i].map) != wanted) continue;
+        takeOut(game, records, i, &leftovers);
+        if (records[i].entries.empty()) records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
     }
     return leftovers;
 }
@@ -404,36 +432,12 @@ std::vector<Leftover> takeOutWhere(const std::string& game, const std::string& m
 
 void setStepHook(StepHook hook) { g_hook = hook; }
 
-void recover(const std::string& game)
-{
-    std::vector<LoadRecord> records = readRecords(game);
-    bool changed = false;
-    for (LoadRecord& r : records) {
-        if (r.stage == Stage::Saving) {
-            removeLoadFolder(game, r.id);
-            changed = true;
-        } else if (r.stage == Stage::Copying) {
-            settleLoad(game, r);
-            changed = true;
-        }
-    }
-    if (changed) records = readRecords(game);
-    std::vector<Leftover> ignored;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (hasMarks(records[i])) {
-            finishMarked(game, records, i, &ignored);
-        } else if (records[i].entries.empty()) {
-            removeLoadFolder(game, records[i].id);
-        }
-    }
-}
+void recover(const std::string& game) { openStore(game); }
 
 std::vector<LoadedMap> loadedMaps(const std::string& game)
 {
-    recover(game);
     std::vector<LoadedMap> maps;
-    for (const LoadRecord& r : readRecords(game))
-        if (!r.entries.empty()) maps.push_back({r.id, r.map});
+    for (const LoadRecord& r : openStore(game)) maps.push_back({r.id, r.map});
     return maps;
 }
 
@@ -441,7 +445,9 @@ bool beginLoad(const std::string& game, const std::string& mapFolder, const std:
                PendingLoad* load, LoadRefusal* refusal)
 {
     using Why = LoadRefusal::Why;
-    recover(game);
+    // Load folders are numbered on from the highest there is.
+    unsigned lastId = 0;
+    openStore(game, &lastId);
     const MapWalk walk = walkMap(mapFolder);
     if (!walk.readable) {
         *refusal = {Why::MapUnreadable, std::string(), 0};
@@ -488,8 +494,6 @@ bool beginLoad(const std::string& game, const std::string& mapFolder, const std:
         return false;
     }
     SetFileAttributesA(store.c_str(), GetFileAttributesA(store.c_str()) | FILE_ATTRIBUTE_HIDDEN);
-    unsigned lastId = 0;
-    readRecords(game, &lastId);
     record.id = lastId + 1;
     const auto refuse = [&](const std::string& path, DWORD error) {
         removeLoadFolder(game, record.id);
