@@ -17,10 +17,12 @@ WNDCLASSEXA classInfo(const ClassTraits& traits)
 
 ATOM registerClass(const ClassTraits& traits)
 {
-    WNDCLASSEXA wc = classInfo(traits);
     // GetClassInfoEx answers the atom for a class that is there already.
-    if (const ATOM existing = static_cast<ATOM>(GetClassInfoExA(wc.hInstance, traits.name, &wc))) return existing;
-    wc = classInfo(traits);
+    WNDCLASSEXA existing = {};
+    existing.cbSize = sizeof(existing);
+    if (const ATOM atom = static_cast<ATOM>(GetClassInfoExA(GetModuleHandleA(nullptr), traits.name, &existing)))
+        return atom;
+    const WNDCLASSEXA wc = classInfo(traits);
     return RegisterClassExA(&wc);
 }
 
