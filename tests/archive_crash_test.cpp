@@ -11,6 +11,7 @@
 
 #include "archive/map_unpack.h"
 #include "common/scoped_win.h"
+#include "support/crash_child.h"
 #include "support/files.h"
 #include "support/zip_writer.h"
 
@@ -46,37 +47,13 @@ void plantOldMap(const std::string& library)
     }
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
 DWORD runChild(const std::string& zip, const std::string& library, const std::string& trace,
                const std::string& killStep = std::string(), unsigned killIndex = 0)
 {
     std::string command = quoted(testProgramFolder() + "\\" + QM_ARCHIVE_CHILD) + " " + quoted(zip) + " " +
                           quoted(library) + " " + quoted(kMap) + " " + quoted(trace);
     if (!killStep.empty()) command += " " + killStep + " " + std::to_string(killIndex);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1000;
-    win::ScopedHandle process(pi.hProcess), thread(pi.hThread);
-    WaitForSingleObject(process.get(), 60000);
-    DWORD code = 1001;
-    GetExitCodeProcess(process.get(), &code);
-    return code;
-}
-
-struct Step {
-    std::string name;
-    unsigned index;
-};
-
-std::vector<Step> readTrace(const std::string& path)
-{
-    std::vector<Step> steps;
-    std::istringstream in(readFile(path));
-    Step s;
-    while (in >> s.name >> s.index) steps.push_back(s);
-    return steps;
+    return runAndWait(command);
 }
 
 // The library with the map alone in it, the map as given.
@@ -97,7 +74,7 @@ TEST(ArchiveCrash, AKillAtAnyStepLeavesTheOldMapOrTheNewOneWhole)
     const std::string trace = scratch / "steps.txt";
     writeFile(zip, newMapArchive());
 
-    std::vector<Step> steps;
+    std::vector<TracedStep> steps;
     {
         const std::string library = scratch / "unkilled";
         makeDir(library);
@@ -108,7 +85,7 @@ TEST(ArchiveCrash, AKillAtAnyStepLeavesTheOldMapOrTheNewOneWhole)
         ASSERT_GE(steps.size(), 5u);
     }
     bool newMapIn = false;
-    for (const Step& step : steps) {
+    for (const TracedStep& step : steps) {
         SCOPED_TRACE(step.name + " " + std::to_string(step.index));
         newMapIn = newMapIn || step.name == "new-moved";
         const std::string library = scratch / ("killed-" + step.name + std::to_string(step.index));

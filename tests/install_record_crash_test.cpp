@@ -4,11 +4,8 @@
 // for byte.
 #include <gtest/gtest.h>
 #include <windows.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "record/install_store.h"
+#include "support/crash_child.h"
 #include "support/files.h"
 #include "support/record_world.h"
 
@@ -16,41 +13,15 @@ using namespace testing_support;
 
 namespace {
 
-struct Step {
-    std::string name;
-    unsigned index;
-};
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
 // Runs the child and returns its exit code.
 DWORD runChild(const std::string& op, const RecordWorld& world, std::size_t map, const std::string& trace,
-               const Step* killAt = nullptr)
+               const TracedStep* killAt = nullptr)
 {
     const std::string child = testProgramFolder() + "\\" + QM_RECORD_CHILD;
     std::string command = quoted(child) + " " + op + " " + quoted(world.game()) + " " +
                           quoted(world.mapFolder(map)) + " " + quoted(world.maps()[map].name) + " " + quoted(trace);
     if (killAt) command += " " + killAt->name + " " + std::to_string(killAt->index);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    std::string line = command;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1000;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 1001;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
-
-std::vector<Step> readTrace(const std::string& path)
-{
-    std::vector<Step> steps;
-    std::istringstream in(readFile(path));
-    Step s;
-    while (in >> s.name >> s.index) steps.push_back(s);
-    return steps;
+    return runAndWait(command);
 }
 
 struct Operation {
@@ -69,7 +40,7 @@ void killAtEveryStep(const Operation& o)
 {
     TempDir scratch("qmtrace");
     const std::string trace = scratch / "steps.txt";
-    std::vector<Step> steps;
+    std::vector<TracedStep> steps;
     {
         RecordWorld world;
         prepare(world, o);
@@ -78,7 +49,7 @@ void killAtEveryStep(const Operation& o)
         steps = readTrace(trace);
         ASSERT_GE(steps.size(), 3u);
     }
-    for (const Step& at : steps) {
+    for (const TracedStep& at : steps) {
         const std::string where = std::string(o.op) + " killed at " + at.name + " " + std::to_string(at.index);
         RecordWorld world;
         prepare(world, o);
