@@ -4,6 +4,7 @@
 // for byte.
 #include <gtest/gtest.h>
 #include <windows.h>
+
 #include "record/install_store.h"
 #include "support/crash_child.h"
 #include "support/files.h"
