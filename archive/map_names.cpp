@@ -10,7 +10,7 @@ namespace archive {
 
 namespace {
 
-bool taken(const std::string& library, const std::string& name)
+bool existsIn(const std::string& library, const std::string& name)
 {
     return GetFileAttributesA((library + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -40,15 +40,21 @@ bool splitNumbered(const std::string& name, std::string* base, unsigned* number)
 
 bool isValidMapName(const std::string& name) { return checkName(name) == NameFault::None && !isWorkFolderName(name); }
 
-std::string nextFreeMapName(const std::string& library, const std::string& name)
+std::string nextFreeMapName(const std::string& library, const std::string& name,
+                            const std::vector<std::string>& reserved)
 {
-    if (!taken(library, name)) return name;
+    const auto taken = [&](const std::string& candidate) {
+        for (const std::string& other : reserved)
+            if (text::foldCase(other) == text::foldCase(candidate)) return true;
+        return existsIn(library, candidate);
+    };
+    if (!taken(name)) return name;
     std::string base = name;
     unsigned number = 1;
     splitNumbered(name, &base, &number);
     for (unsigned n = number + 1; n <= 9999; ++n) {
         const std::string candidate = base + " (" + std::to_string(n) + ")";
-        if (!taken(library, candidate)) return candidate;
+        if (!taken(candidate)) return candidate;
     }
     return std::string();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace archive {
 
@@ -16,7 +17,10 @@ bool isValidMapName(const std::string& name);
 // counts on from its base, so "地图 (2)" gives "地图 (3)", not
 // "地图 (2) (2)". Files count as taken too: a folder cannot share a file's
 // name. Empty when no number up to 9999 is free.
-std::string nextFreeMapName(const std::string& library, const std::string& name);
+// Names in `reserved` (the maps a drop is about to add) count as taken
+// too, letters in either case.
+std::string nextFreeMapName(const std::string& library, const std::string& name,
+                            const std::vector<std::string>& reserved = {});
 
 // The map name an archive suggests: its file name without the folder and
 // without ".zip" (any case). Not checked with isValidMapName.

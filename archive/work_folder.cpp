@@ -18,6 +18,7 @@ constexpr char kLock[] = "锁";
 constexpr char kNewMap[] = "新地图";
 constexpr char kOldMap[] = "旧地图";
 constexpr char kNameFile[] = "地图名.txt";
+constexpr char kCopied[] = "复制";
 
 StepHook g_hook = nullptr;
 
@@ -83,6 +84,7 @@ void recoverFolder(const std::string& library, const std::string& work)
     // missing beside an old one, or the next try would take it for that.
     if (exists(oldMap)) return;
     removeTree(newMap);
+    removeTree(join(work, kCopied));
     DeleteFileA(join(work, kNameFile).c_str());
 }
 
@@ -195,6 +197,19 @@ bool WorkFolder::create(const std::string& library, DWORD* error)
 
 std::string WorkFolder::mapFolder() const { return join(path_, kNewMap); }
 
+bool WorkFolder::adoptCopiedFolder(const std::string& copied, DWORD* error)
+{
+    const std::string way = join(path_, kCopied);
+    if (!MoveFileExA(mapFolder().c_str(), way.c_str(), 0) ||
+        !MoveFileExA(join(way, copied.c_str()).c_str(), mapFolder().c_str(), 0)) {
+        *error = GetLastError();
+        return false;
+    }
+    step("copy-adopted");
+    removeTree(way);
+    return true;
+}
+
 bool WorkFolder::install(const std::string& name, bool replace, DWORD* error)
 {
     const std::string target = join(library_, name.c_str());
@@ -233,6 +248,7 @@ void WorkFolder::discard()
     if (path_.empty()) return;
     if (!exists(join(path_, kOldMap))) {
         removeTree(mapFolder());
+        removeTree(join(path_, kCopied));
         DeleteFileA(join(path_, kNameFile).c_str());
         lock_.reset();
         RemoveDirectoryA(path_.c_str());

@@ -14,6 +14,7 @@
 //   新地图         the map being unpacked
 //   地图名.txt     the map's name, written before an old map is moved aside
 //   旧地图         the old map, between the two renames of a replacement
+//   复制           a copied folder's way out of 新地图 (adoptCopiedFolder)
 //
 // A run that is killed leaves its work folder without a holder of 锁 (the
 // system closes the handle, which deletes the file). recoverLeftovers()
@@ -69,6 +70,13 @@ public:
 
     // Where the map is unpacked (literal path).
     std::string mapFolder() const;
+
+    // For a map that the shell copied as a folder into mapFolder(): that
+    // folder, mapFolder()\`copied`, becomes mapFolder() itself. (The shell
+    // copies a folder into an existing destination the same way everywhere,
+    // but names a new one differently from system to system.) False with
+    // the Windows error.
+    bool adoptCopiedFolder(const std::string& copied, DWORD* error);
 
     // Renames the unpacked map to `library`\`name`. With `replace`, an
     // existing map of that name is moved aside first and removed once the

@@ -25,18 +25,12 @@ const std::string kFolder = kFolderMark;
 
 ZipItem gbk(const std::string& name, const std::string& data = "x", bool deflate = false)
 {
-    ZipItem item;
-    item.name = name;
-    item.data = data;
-    item.deflate = deflate;
-    return item;
+    return zipItem(name, data, deflate);
 }
 
 ZipItem utf8(const std::string& name, const std::string& data = "x", bool deflate = false)
 {
-    ZipItem item = gbk(name, data, deflate);
-    item.utf8 = true;
-    return item;
+    return zipItem(name, data, deflate, true);
 }
 
 // The item with a field set wrong on purpose.

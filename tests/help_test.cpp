@@ -86,11 +86,11 @@ private:
 
 }  // namespace
 
-TEST(HelpText, FourLinesOfTheRightBytes)
+TEST(HelpText, FiveLinesOfTheRightBytes)
 {
     const std::string& text = helpText();
     const std::vector<std::string> lines = splitLines(text);
-    ASSERT_EQ(4u, lines.size());
+    ASSERT_EQ(5u, lines.size());
     EXPECT_EQ("1、点击加号设置目录，流星目录就不用说了吧，地图目录看示例，一看就懂。", lines[0]);
     EXPECT_EQ(69u, lines[0].size());
     EXPECT_EQ("2、点击载入地图会把事先准备好的地图文件移动到流星目录下，并不是制造地图。", lines[1]);
@@ -101,7 +101,9 @@ TEST(HelpText, FourLinesOfTheRightBytes)
     const std::string recommendation = lines[2].substr(start.size());
     EXPECT_EQ("(推荐：地图站www.example.com)", recommendation);
     EXPECT_EQ("4、右键点击地图列表，可以卸载已载入的地图，或还原流星目录的全部原文件。", lines[3]);
-    EXPECT_EQ(text.size(), 69u + 2 + 73 + 2 + 29 + recommendation.size() + 2 + lines[3].size());
+    EXPECT_EQ("5、把地图文件夹或.zip压缩包拖到窗口上，即可加入地图目录。", lines[4]);
+    EXPECT_EQ(text.size(),
+              69u + 2 + 73 + 2 + 29 + recommendation.size() + 2 + lines[3].size() + 2 + lines[4].size());
     EXPECT_EQ(std::string::npos, text.find('\0'));
     EXPECT_NE("\xEF\xBB\xBF", text.substr(0, 3));
     EXPECT_EQ('1', text[0]);

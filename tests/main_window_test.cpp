@@ -69,7 +69,7 @@ TEST_F(MainWindowFixture, IsBorderlessCentredAndShown)
                                                   WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CHILD, WS_POPUP})
         EXPECT_EQ(0u, styleBits & bit) << std::hex << bit;
     EXPECT_NE(0, style & WS_CLIPSIBLINGS);
-    EXPECT_EQ(0, GetWindowLongPtrA(window, GWL_EXSTYLE));
+    EXPECT_EQ(WS_EX_ACCEPTFILES, GetWindowLongPtrA(window, GWL_EXSTYLE)) << "maps can be dropped on it, nothing more";
     EXPECT_EQ(nullptr, GetWindow(window, GW_OWNER));
     EXPECT_EQ(nullptr, GetParent(window));
     EXPECT_EQ(nullptr, GetMenu(window));

@@ -5,6 +5,7 @@
 #include "ui/help.h"
 #include "ui/list_menu.h"
 #include "ui/map_commands.h"
+#include "ui/map_drop.h"
 #include "ui/map_library.h"
 #include "ui/record_commands.h"
 
@@ -42,6 +43,7 @@ MainWindowEvents programEvents()
     e.chooseMapDirClicked = chooseMapDir;
     e.exitClicked = exitProgram;
     e.helpClicked = showHelp;
+    e.filesDropped = addDroppedMaps;
     return e;
 }
 

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
 
 namespace ui {
 
@@ -24,6 +26,8 @@ struct MainWindowEvents {
     void (*chooseMapDirClicked)();
     void (*exitClicked)();
     void (*helpClicked)();
+    // The paths of what was dropped on the window, in the order given.
+    void (*filesDropped)(const std::vector<std::string>& paths);
 };
 
 MainWindowEvents& events();
@@ -43,10 +47,10 @@ bool handlersEnabled();
 // the ending sequence.
 void stopHandlers();
 
-template <typename... Args>
-void raise(void (*handler)(Args...), Args... args)
+template <typename... Params, typename... Args>
+void raise(void (*handler)(Params...), Args&&... args)
 {
-    if (handler && handlersEnabled()) handler(args...);
+    if (handler && handlersEnabled()) handler(static_cast<Args&&>(args)...);
 }
 
 }  // namespace ui

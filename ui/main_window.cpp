@@ -1,6 +1,10 @@
 #include "ui/main_window.h"
 
+#include <shellapi.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/scoped_win.h"
 #include "common/window_class.h"
@@ -250,6 +254,27 @@ LRESULT onSetFocus()
     return 0;
 }
 
+// Dropped files reach the window wherever they land, over the controls
+// too: the system hands a drop to the nearest window up the parent chain
+// that accepts files, and only the main window does.
+LRESULT onDropFiles(WPARAM wParam)
+{
+    const HDROP drop = reinterpret_cast<HDROP>(wParam);
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::string path(DragQueryFileA(drop, i, nullptr, 0), '\0');
+        if (path.empty()) continue;
+        DragQueryFileA(drop, i, &path[0], static_cast<UINT>(path.size() + 1));
+        paths.push_back(path);
+    }
+    // The drop's memory goes before the work starts: adding maps may run
+    // the shell's copy and show boxes for a long while.
+    DragFinish(drop);
+    raise(events().filesDropped, paths);
+    return 0;
+}
+
 LRESULT onDestroy()
 {
     // Controls dying from here on must not run any command.
@@ -311,6 +336,7 @@ HWND createMapManagerWindow()
 
     removeCaption(hwnd, x, y);
     setIconsAndFont(hwnd);
+    DragAcceptFiles(hwnd, TRUE);
     if (!createControls(hwnd, instance)) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -328,6 +354,7 @@ LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: return onCtlColor(hwnd, msg, wParam, lParam);
     case WM_ACTIVATE:        return onActivate(hwnd, wParam, lParam);
+    case WM_DROPFILES:       return onDropFiles(wParam);
     case WM_SETFOCUS:        return onSetFocus();
     case WM_SETFONT:         g_window.font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_GETFONT:         return reinterpret_cast<LRESULT>(g_window.font);

@@ -1,5 +1,6 @@
 #include "ui/map_library.h"
 
+#include "archive/map_unpack.h"
 #include "common/folder_listing.h"
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
@@ -39,7 +40,9 @@ void refreshMapList()
     if (g_listedLibrary.empty()) return;
 
     files::forEachEntry(g_listedLibrary + "\\*", [](const WIN32_FIND_DATAA& entry) {
-        if (files::isFolder(entry)) maplist::add(entry.cFileName);
+        // A map being added is unpacked or copied in a work folder of the
+        // library; it is listed once it has its name.
+        if (files::isFolder(entry) && !archive::isUnpackWorkFolder(entry.cFileName)) maplist::add(entry.cFileName);
     });
     if (maplist::count() > 0) maplist::select(0);
 }

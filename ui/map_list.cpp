@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/ansi_text.h"
 #include "ui/events.h"
 #include "ui/main_window.h"
 
@@ -60,6 +61,14 @@ int count()
 {
     LRESULT n = SendMessageA(list(), LB_GETCOUNT, 0, 0);
     return n < 0 ? 0 : static_cast<int>(n);
+}
+
+int find(const std::string& name)
+{
+    const std::string wanted = text::foldCase(name);
+    for (int i = 0, n = count(); i < n; ++i)
+        if (text::foldCase(text(i)) == wanted) return i;
+    return -1;
 }
 
 std::string text(int index)

@@ -24,6 +24,9 @@ void remove(int index);
 void select(int index);
 // The selected entry's index, or -1.
 int selection();
+// The index of the first entry named `text` as a folder name is (letters in
+// either case), or -1.
+int find(const std::string& text);
 
 }  // namespace maplist
 }  // namespace ui

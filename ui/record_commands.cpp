@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/ansi_text.h"
+#include "common/system_reason.h"
 #include "ui/folder_settings.h"
 #include "ui/map_commands.h"
 #include "ui/message_box.h"
@@ -10,21 +11,6 @@
 namespace ui {
 
 namespace {
-
-// The system's words for an error, without the line break it ends with.
-std::string systemReason(DWORD error)
-{
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string reason = length ? std::string(buffer, length) : std::string();
-    if (buffer) LocalFree(buffer);
-    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
-        reason.pop_back();
-    if (reason.empty()) reason = "错误代码 " + std::to_string(error);
-    return reason;
-}
 
 bool sameName(const std::string& a, const std::string& b) { return text::foldCase(a) == text::foldCase(b); }
 
@@ -73,7 +59,7 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
     std::string report = "以下文件未能还原，原文件仍保存在备份中。处理后再次选择此命令即可重试：\r\n";
     for (std::size_t i = 0; i < leftovers.size() && i < kReportedFiles; ++i) {
         const record::Leftover& l = leftovers[i];
-        report += l.path + "（" + (l.error ? systemReason(l.error) : std::string("载入后已被改动")) + "）\r\n";
+        report += l.path + "（" + (l.error ? text::systemReason(l.error) : std::string("载入后已被改动")) + "）\r\n";
     }
     if (leftovers.size() > kReportedFiles)
         report += "……另有" + std::to_string(leftovers.size() - kReportedFiles) + "个文件\r\n";
@@ -95,7 +81,7 @@ std::string refusalText(const record::LoadRefusal& refusal)
         return "地图中的一项与流星目录中的同名项一个是文件、一个是文件夹，地图未载入：\r\n" + refusal.path;
     case Why::CannotSave:
         return "无法保存将被替换的原文件，地图未载入，流星目录没有改动。\r\n文件：" + refusal.path +
-               "\r\n原因：" + systemReason(refusal.error);
+               "\r\n原因：" + text::systemReason(refusal.error);
     }
     return std::string();
 }

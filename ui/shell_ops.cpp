@@ -25,28 +25,36 @@ std::string doubleNulList(const std::vector<std::string>& items)
     return list;
 }
 
-}  // namespace
-
-bool copyWithShellProgress(const std::string& destination, const std::vector<std::string>& sources)
+// Both lists in the shell's form. No FOF_ flag but `flags`: the shell shows
+// its progress, asks its questions and reports its errors itself.
+bool runShellCopy(const std::string& from, const std::string& to, FILEOP_FLAGS flags)
 {
-    const std::string from = doubleNulList(sources);
-    if (from.empty()) return false;
-    std::string to = destination;
-    to += '\0';
-    to += '\0';
-
+    if (from.empty() || to.empty()) return false;
     SHFILEOPSTRUCTA op = {};
     op.hwnd = nullptr;
     op.wFunc = FO_COPY;
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
-    op.fFlags = 0;
+    op.fFlags = flags;
     int result;
     {
         ProgramWindowsGuard guard;
         result = SHFileOperationA(&op);
     }
     return result == 0 && !op.fAnyOperationsAborted;
+}
+
+}  // namespace
+
+bool copyWithShellProgress(const std::string& destination, const std::vector<std::string>& sources)
+{
+    return runShellCopy(doubleNulList(sources), doubleNulList({destination}), 0);
+}
+
+bool copyEachWithShellProgress(const std::vector<std::string>& sources, const std::vector<std::string>& destinations)
+{
+    if (sources.size() != destinations.size()) return false;
+    return runShellCopy(doubleNulList(sources), doubleNulList(destinations), FOF_MULTIDESTFILES);
 }
 
 std::string browseForFolder(const std::string& prompt)

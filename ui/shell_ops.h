@@ -14,6 +14,12 @@ namespace ui {
 // asking the shell when no source is left.
 bool copyWithShellProgress(const std::string& destination, const std::vector<std::string>& sources);
 
+// One shell copy, with the same windows and the same result, that copies
+// each source to the destination at the same index, under that name
+// (FOF_MULTIDESTFILES): a folder becomes the new folder named there. Both
+// lists must be the same length, with no empty path.
+bool copyEachWithShellProgress(const std::vector<std::string>& sources, const std::vector<std::string>& destinations);
+
 // The shell's folder browser over the desktop, with an edit field, owned by
 // the window that was active. The chosen folder's file-system path, or the
 // empty text when cancelled or when the choice has no path.

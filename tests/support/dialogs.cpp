@@ -85,9 +85,9 @@ DialogWatcher::DialogWatcher(std::vector<int> answers, DWORD timeoutMs)
     : DialogWatcher(std::move(answers), nullptr, timeoutMs) {}
 
 DialogWatcher::DialogWatcher(std::vector<int> answers, std::function<void(HWND)> beforeAnswer,
-                             DWORD timeoutMs)
+                             DWORD timeoutMs, std::function<bool(HWND)> passOver)
     : answers_(std::move(answers)), beforeAnswer_(std::move(beforeAnswer)), timeoutMs_(timeoutMs),
-      thread_([this] { watch(); }) {}
+      passOver_(std::move(passOver)), thread_([this] { watch(); }) {}
 
 DialogWatcher::~DialogWatcher()
 {
@@ -120,8 +120,10 @@ void DialogWatcher::watch()
         }
         // Give the dialog a moment to finish laying out its controls.
         Sleep(50);
-        seen_.push_back(describeDialog(dialog));
         answered.push_back(dialog);
+        // A dialog that closed by itself meanwhile needs no answer.
+        if (!IsWindowVisible(dialog) || (passOver_ && passOver_(dialog))) continue;
+        seen_.push_back(describeDialog(dialog));
         if (beforeAnswer_) beforeAnswer_(dialog);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answers_[next], BN_CLICKED), 0);
         ++next;

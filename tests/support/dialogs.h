@@ -31,8 +31,10 @@ public:
     // `beforeAnswer` runs on the watcher thread for each dialog found, after
     // it was described and before it is answered (to look at the program's
     // windows meanwhile, or to fill in the dialog).
+    // A dialog for which `passOver` is true (one that may or may not show
+    // in time, such as a progress dialog) is neither answered nor recorded.
     DialogWatcher(std::vector<int> answers, std::function<void(HWND)> beforeAnswer,
-                  DWORD timeoutMs = 10000);
+                  DWORD timeoutMs = 10000, std::function<bool(HWND)> passOver = nullptr);
     ~DialogWatcher();
     DialogWatcher(const DialogWatcher&) = delete;
     DialogWatcher& operator=(const DialogWatcher&) = delete;
@@ -49,6 +51,7 @@ private:
     std::vector<int> answers_;
     std::function<void(HWND)> beforeAnswer_;
     DWORD timeoutMs_;
+    std::function<bool(HWND)> passOver_;
     std::vector<SeenDialog> seen_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

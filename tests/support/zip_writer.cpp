@@ -74,6 +74,16 @@ std::string noise(std::size_t size, unsigned seed)
     return out;
 }
 
+ZipItem zipItem(const std::string& name, const std::string& data, bool deflate, bool utf8)
+{
+    ZipItem item;
+    item.name = name;
+    item.data = data;
+    item.deflate = deflate;
+    item.utf8 = utf8;
+    return item;
+}
+
 std::string zipArchive(const std::vector<ZipItem>& items, const ZipLayout& layout)
 {
     std::string body, directory;

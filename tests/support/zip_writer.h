@@ -26,6 +26,10 @@ struct ZipItem {
     std::uint32_t externalAttributes = 0;
 };
 
+// An entry with its true headers: the name's bytes, what it unpacks to,
+// deflated or stored, flag bit 11 or not.
+ZipItem zipItem(const std::string& name, const std::string& data = "x", bool deflate = false, bool utf8 = false);
+
 // How the archive around the entries is laid out.
 struct ZipLayout {
     bool zip64End = false;  // ZIP64 end record and locator; the classic record says "see ZIP64"

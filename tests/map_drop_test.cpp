@@ -1,0 +1,360 @@
+// Maps dropped on the main window: real WM_DROPFILES messages carrying a
+// real HDROP built here, real folders and archives, the real shell copy and
+// the real boxes answered from a watcher thread.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "archive/map_unpack.h"
+#include "support/map_fixture.h"
+#include "support/zip_writer.h"
+#include "ui/map_library.h"
+
+using namespace testing_support;
+using namespace ui;
+
+namespace {
+
+constexpr char kInfo[] = "信息：";
+constexpr char kWhatCanBeDropped[] = "可以拖到窗口上的是地图文件夹和.zip压缩包，它们会被加入地图目录。";
+constexpr char kNotAdded[] = "下列项目没有加入地图目录：\r\n";
+constexpr char kUnpackTitle[] = "正在解压地图";
+
+// The drop the shell hands a window: a DROPFILES header and the ANSI paths,
+// each ended by a NUL, then one more NUL. The window frees it.
+HDROP makeDrop(const std::vector<std::string>& paths, POINT point = {40, 40})
+{
+    std::string list;
+    for (const std::string& path : paths) list += path + '\0';
+    list += '\0';
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size());
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = point;
+    header->fNC = FALSE;
+    header->fWide = FALSE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size());
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+bool isProgressDialog(HWND dialog) { return FindWindowExA(dialog, nullptr, PROGRESS_CLASSA, nullptr) != nullptr; }
+
+std::vector<std::string> sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The list's entries in byte order (a listing's order is the file
+// system's).
+std::vector<std::string> listedMaps()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < maplist::count(); ++i) names.push_back(maplist::text(i));
+    return sorted(names);
+}
+
+// A map as a download holds it: files at the paths the game folder uses.
+const std::vector<std::pair<std::string, std::string>> kMapFiles = {
+    {"maps\\淺水湾.map", "water"},
+    {"maps\\说明.txt", "readme"},
+    {"sounds\\a.wav", std::string(3000, 'w')},
+};
+
+void writeMapFolder(const std::string& folder)
+{
+    makeDir(folder);
+    for (const auto& file : kMapFiles) writeTreeFile(folder, file.first, file.second);
+    makeDir(folder + "\\empty");
+}
+
+std::map<std::string, std::string> expectedMapTree()
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& file : kMapFiles) {
+        for (const std::string& folder : foldersAbove(file.first)) tree[folder] = kFolderMark;
+        tree[file.first] = file.second;
+    }
+    tree["empty"] = kFolderMark;
+    return tree;
+}
+
+// The same map as a .zip from a Chinese archiver inside one top folder:
+// GBK names without flag bit 11, and one UTF-8 name with it.
+std::string mapArchive(const std::string& top = "下载的地图/")
+{
+    // "下载的地图/" and "说明" in UTF-8.
+    const std::string utf8Top = top.empty() ? "" : "\xE4\xB8\x8B\xE8\xBD\xBD\xE7\x9A\x84\xE5\x9C\xB0\xE5\x9B\xBE/";
+    std::vector<ZipItem> items;
+    if (!top.empty()) items.push_back(zipItem(top, ""));
+    items.insert(items.end(), {
+        zipItem(top + "maps/淺水湾.map", "water", true),
+        zipItem(utf8Top + "maps/\xE8\xAF\xB4\xE6\x98\x8E.txt", "readme", true, true),
+        zipItem(top + "sounds/a.wav", std::string(3000, 'w'), true),
+        zipItem(top + "empty/", ""),
+    });
+    return zipArchive(items);
+}
+
+class MapDropTest : public MapFixture {
+protected:
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        ui::refreshMapList();
+    }
+
+    // Drops the paths on the window as the shell would and waits for the
+    // handler, answering boxes with `answers` (a box beyond them would
+    // wait for ever, so there are spare OKs); the boxes seen.
+    // The unpack's progress dialog (the dialog with a progress bar) is
+    // passed over unless `beforeAnswer` is given: whether the watcher
+    // catches it depends on the machine's speed.
+    std::vector<SeenDialog> drop(const std::vector<std::string>& paths, std::vector<int> answers = {IDOK, IDOK},
+                                 std::function<void(HWND)> beforeAnswer = nullptr)
+    {
+        std::function<bool(HWND)> passOver;
+        if (!beforeAnswer) passOver = [](HWND dialog) { return isProgressDialog(dialog); };
+        DialogWatcher watcher(std::move(answers), std::move(beforeAnswer), 10000, passOver);
+        SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(makeDrop(paths)), 0);
+        return watcher.finish();
+    }
+
+    std::string selected() const { return maplist::text(maplist::selection()); }
+
+    TempDir downloads{"qmdl"};
+};
+
+}  // namespace
+
+TEST_F(MapDropTest, DroppedFoldersAreCopiedAsMapsOfTheirNamesAndTheFirstIsSelected)
+{
+    makeMap("旧地图", {"x.txt"});
+    writeMapFolder(downloads / "淺滩");
+    writeMapFolder(downloads / "b map");
+    const auto sourceTree = snapshotTree(downloads.path());
+
+    const auto seen = drop({downloads / "淺滩", downloads / "b map"});
+
+    EXPECT_TRUE(seen.empty()) << seen[0].text;
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / "淺滩")));
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / "b map")));
+    EXPECT_EQ("", describeDifference(sourceTree, snapshotTree(downloads.path()))) << "a copy, not a move";
+    EXPECT_EQ(sorted({"b map", "旧地图", "淺滩"}), listedMaps())
+        << "the list is read again, and nothing else is in the library";
+    EXPECT_EQ("淺滩", selected()) << "the first map of the drop";
+    EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+TEST_F(MapDropTest, ADroppedArchiveIsUnpackedWithoutItsTopFolderUnderItsOwnName)
+{
+    writeFile(downloads / "下载的地图.ZIP", mapArchive());
+    writeFile(downloads / "flat.zip", mapArchive(""));
+
+    const auto seen = drop({downloads / "下载的地图.ZIP", downloads / "flat.zip"});
+
+    EXPECT_TRUE(seen.empty()) << seen[0].text;
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / "下载的地图")));
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / "flat")));
+    EXPECT_EQ(sorted({"flat", "下载的地图"}), listedMaps());
+    EXPECT_EQ("下载的地图", selected());
+    EXPECT_TRUE(exists(downloads / "flat.zip")) << "the archive stays where it was";
+}
+
+TEST_F(MapDropTest, ANameTakenByAMapIsAskedAboutBeforeAnythingIsCopied)
+{
+    struct Row {
+        int answer;
+        const char* wantedMap;      // where the dropped map lands, or null
+        bool oldMapKept;
+    };
+    const Row rows[] = {
+        {IDYES, "图", false},
+        {IDNO, "图 (2)", true},
+        {IDCANCEL, nullptr, true},
+    };
+    for (bool archive : {false, true}) {
+        for (const Row& row : rows) {
+            const std::string what = std::string(archive ? "archive" : "folder") + ", answer " +
+                                     std::to_string(row.answer);
+            removeTree(library / "图");
+            removeTree(library / "图 (2)");
+            makeMap("图", {"old.txt"});
+            const std::string source = archive ? downloads / "图.zip" : downloads / "图";
+            if (archive)
+                writeFile(source, mapArchive());
+            else
+                writeMapFolder(source);
+
+            const auto seen = drop({source}, {row.answer, IDOK});
+
+            ASSERT_EQ(1u, seen.size()) << what;
+            EXPECT_EQ(kInfo, seen[0].caption);
+            EXPECT_EQ(std::string("地图目录中已有地图“图”。\r\n\r\n是：用拖入的") + (archive ? "压缩包" : "文件夹") +
+                          "替换它\r\n否：两个都保留，新的地图名为“图 (2)”\r\n取消：这次拖入的都不加入",
+                      seen[0].text) << what;
+            EXPECT_EQ((std::vector<int>{IDYES, IDNO, IDCANCEL}), seen[0].buttons) << what;
+            EXPECT_EQ(row.oldMapKept, exists(library / "图\\old.txt")) << what;
+            if (row.wantedMap) {
+                EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / row.wantedMap))) << what;
+                EXPECT_EQ(row.wantedMap, selected()) << what;
+            }
+            EXPECT_EQ(row.answer == IDNO, exists(library / "图 (2)")) << what;
+            removeTree(source);
+        }
+    }
+}
+
+TEST_F(MapDropTest, CancelStopsTheWholeDropAndANameTheDropTakesIsNumberedWithoutAsking)
+{
+    makeMap("图", {"old.txt"});
+    makeDir(downloads / "a");
+    makeDir(downloads / "b");
+    writeMapFolder(downloads / "a\\图");
+    writeMapFolder(downloads / "b\\图");
+    writeFile(downloads / "新.zip", mapArchive());
+    const std::vector<std::string> paths = {downloads / "新.zip", downloads / "a\\图", downloads / "b\\图"};
+    const auto before = snapshotTree(library.path());
+
+    // The question comes before anything is copied, so Cancel leaves all.
+    auto seen = drop(paths, {IDCANCEL, IDOK});
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("", describeDifference(before, snapshotTree(library.path())));
+
+    // Yes for the map in the library; the second "图" of the drop then
+    // meets the first one's name and is numbered without a question.
+    seen = drop(paths, {IDYES, IDOK});
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / "新")));
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / "图")));
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / "图 (2)")));
+    EXPECT_EQ("新", selected()) << "the first of the drop, though an archive is unpacked after the copy";
+}
+
+TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
+{
+    makeMap("已有", {"a.txt"});
+    ui::refreshMapList();
+    writeFile(downloads / "readme.txt", "text");
+    writeFile(downloads / "地图 .zip", mapArchive());
+    const std::string parentOfLibrary = library.path().substr(0, library.path().rfind('\\'));
+    struct Row {
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<Row> rows = {
+        {downloads / "readme.txt", "它不是文件夹，也不是.zip压缩包"},
+        {downloads / "gone", "找不到它"},
+        {library.path(), "它就是地图目录"},
+        {library / "已有", "它已在地图目录中"},
+        {parentOfLibrary, "地图目录在它里面"},
+        {downloads / "地图 .zip", "它的名字不能用作地图名"},
+    };
+    const auto before = snapshotTree(library.path());
+    std::vector<std::string> paths;
+    std::string expected = kNotAdded;
+    for (const Row& row : rows) {
+        paths.push_back(row.path);
+        expected += row.path + "（" + row.reason + "）\r\n";
+    }
+    expected += std::string("\r\n") + kWhatCanBeDropped;
+
+    const auto seen = drop(paths, {IDOK});
+
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ(expected, seen[0].text);
+    EXPECT_TRUE(seen[0].hasIcon);
+    EXPECT_EQ("", describeDifference(before, snapshotTree(library.path())));
+    EXPECT_EQ((std::vector<std::string>{"已有"}), listedMaps());
+}
+
+TEST_F(MapDropTest, WithoutAListedLibraryADropIsRefused)
+{
+    writeMapFolder(downloads / "m");
+    for (const std::string& missing : {std::string(), downloads / "no library"}) {
+        ui::mapDir = missing;
+        ui::refreshMapList();
+        const auto seen = drop({downloads / "m"}, {IDOK});
+        ASSERT_EQ(1u, seen.size()) << missing;
+        EXPECT_EQ(std::string("请先设置地图目录，再把地图拖到窗口上。\r\n\r\n") + kWhatCanBeDropped, seen[0].text);
+        EXPECT_FALSE(exists(downloads / "no library"));
+    }
+}
+
+TEST_F(MapDropTest, AnArchiveThatCannotBeUnpackedIsReportedAndLeavesNothing)
+{
+    const std::string good = mapArchive();
+    struct Row {
+        const char* file;
+        std::string bytes;
+        const char* reasonPart;
+    };
+    const std::vector<Row> rows = {
+        {"cut.zip", good.substr(0, good.size() / 2), ""},
+        {"escape.zip", zipArchive({zipItem("../evil.txt")}), "evil.txt"},
+        {"drive.zip", zipArchive({zipItem("C:\\evil.txt")}), "evil.txt"},
+    };
+    writeMapFolder(downloads / "fine");
+    std::vector<std::string> paths;
+    for (const Row& row : rows) {
+        writeFile(downloads / row.file, row.bytes);
+        paths.push_back(downloads / row.file);
+    }
+    paths.push_back(downloads / "fine");
+
+    const auto seen = drop(paths, {IDOK});
+
+    ASSERT_EQ(1u, seen.size());
+    const std::string& text = seen[0].text;
+    EXPECT_EQ(0u, text.find(kNotAdded)) << text;
+    for (const Row& row : rows) {
+        const std::size_t at = text.find(downloads / row.file + "（");
+        ASSERT_NE(std::string::npos, at) << row.file << "\n" << text;
+        EXPECT_NE(std::string::npos, text.find(row.reasonPart, at)) << row.file << "\n" << text;
+    }
+    EXPECT_EQ((std::vector<std::string>{"fine"}), listedMaps()) << "the rest of the drop is added";
+    EXPECT_EQ((std::map<std::string, std::string>{}), snapshotTree(library.path(), "fine"))
+        << "no part of a refused archive, no work folder";
+}
+
+TEST_F(MapDropTest, CancellingTheUnpackLeavesNothingBehind)
+{
+    std::vector<ZipItem> items;
+    for (int i = 0; i < 40; ++i) items.push_back(zipItem("big/" + std::to_string(i) + ".bin", noise(2 << 20, i)));
+    writeFile(downloads / "big.zip", zipArchive(items));
+
+    std::atomic<bool> windowEnabled{true};
+    std::string caption;
+    std::atomic<bool> progressBar{false};
+    const auto seen = drop({downloads / "big.zip"}, {IDCANCEL}, [&](HWND dialog) {
+        progressBar = isProgressDialog(dialog);
+        windowEnabled = IsWindowEnabled(window) != FALSE;
+        char text[128] = {};
+        GetWindowTextA(dialog, text, sizeof(text));
+        caption = text;
+    });
+
+    ASSERT_EQ(1u, seen.size()) << "the progress dialog";
+    EXPECT_TRUE(progressBar);
+    EXPECT_EQ(kUnpackTitle, caption);
+    EXPECT_FALSE(windowEnabled) << "the program's windows wait while it unpacks";
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ((std::map<std::string, std::string>{}), snapshotTree(library.path()));
+    EXPECT_TRUE(listedMaps().empty());
+}
+
+TEST_F(MapDropTest, WorkFoldersOfTheLibraryAreNotListed)
+{
+    makeMap("~Quenmark解压中-0123ABCD.tmp");
+    makeMap("~Quenmark解压中-notmine.tmp");
+    makeMap("m");
+    ui::refreshMapList();
+    EXPECT_EQ(sorted({"m", "~Quenmark解压中-notmine.tmp"}), listedMaps());
+}

@@ -1,0 +1,280 @@
+#include "ui/map_drop.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "archive/map_names.h"
+#include "archive/map_unpack.h"
+#include "archive/work_folder.h"
+#include "common/ansi_text.h"
+#include "common/child_path.h"
+#include "common/system_reason.h"
+#include "ui/map_library.h"
+#include "ui/map_list.h"
+#include "ui/message_box.h"
+#include "ui/progress_dialog.h"
+#include "ui/shell_ops.h"
+
+namespace ui {
+
+namespace {
+
+constexpr char kWhatCanBeDropped[] = "可以拖到窗口上的是地图文件夹和.zip压缩包，它们会被加入地图目录。";
+constexpr std::size_t kMostNamesListed = 10;
+
+enum class Kind { Folder, Archive };
+
+// One dropped item that will become a map.
+struct Addition {
+    Kind kind;
+    std::string source;     // the dropped path
+    std::string name;       // the map's name in the library
+    bool replace = false;   // the player chose to replace a map of that name
+    std::size_t order = 0;  // its place in the drop
+};
+
+struct Refusal {
+    std::string path;
+    const char* reason;
+};
+
+struct Outcome {
+    std::vector<Addition> added;
+    std::vector<std::string> failures;  // one line each
+};
+
+bool isFolder(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The full, long form of a path without a separator at its end (a drive's
+// root keeps its own), so that two spellings of one folder compare equal.
+std::string normalPath(const std::string& path)
+{
+    char full[MAX_PATH * 2] = {};
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
+    std::string result = (length == 0 || length >= sizeof(full)) ? path : std::string(full, length);
+    char longForm[MAX_PATH * 2] = {};
+    length = GetLongPathNameA(result.c_str(), longForm, sizeof(longForm));
+    if (length != 0 && length < sizeof(longForm)) result.assign(longForm, length);
+    while (result.size() > 3 && text::endsWithPathSeparator(result)) result.pop_back();
+    return text::foldCase(result);
+}
+
+// True when `inner` lies below `outer` (both normalPath): the bytes of
+// `outer` and then a separator. The separator cannot be the trail byte of
+// a character, since `outer` ends with a whole character.
+bool isBelow(const std::string& inner, const std::string& outer)
+{
+    const std::string prefix = outer.back() == '\\' ? outer : outer + "\\";
+    return inner.size() > prefix.size() && inner.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string lastName(const std::string& path)
+{
+    const std::size_t separator = text::lastPathSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+bool isZipName(const std::string& name)
+{
+    return name.size() > 4 && text::foldCase(name.substr(name.size() - 4)) == ".zip";
+}
+
+// What a dropped path becomes, or why it is left alone (null reason: it is
+// taken).
+const char* classify(const std::string& path, const std::string& library, Addition* addition)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "找不到它";
+    if (isFolder(attributes)) {
+        const std::string folder = normalPath(path), home = normalPath(library);
+        if (folder == home) return "它就是地图目录";
+        if (isBelow(folder, home)) return "它已在地图目录中";
+        if (isBelow(home, folder)) return "地图目录在它里面";
+        addition->kind = Kind::Folder;
+        addition->name = lastName(path);
+    } else {
+        if (!isZipName(lastName(path))) return "它不是文件夹，也不是.zip压缩包";
+        addition->kind = Kind::Archive;
+        addition->name = archive::mapNameFromArchivePath(path);
+    }
+    if (!archive::isValidMapName(addition->name)) return "它的名字不能用作地图名";
+    addition->source = path;
+    return nullptr;
+}
+
+void reportRefusals(const std::vector<Refusal>& refusals)
+{
+    std::string report = "下列项目没有加入地图目录：\r\n";
+    for (std::size_t i = 0; i < refusals.size() && i < kMostNamesListed; ++i)
+        report += refusals[i].path + "（" + refusals[i].reason + "）\r\n";
+    if (refusals.size() > kMostNamesListed)
+        report += "……另有" + std::to_string(refusals.size() - kMostNamesListed) + "项\r\n";
+    report += "\r\n";
+    report += kWhatCanBeDropped;
+    showMessage(report, MB_ICONWARNING);
+}
+
+bool isMapIn(const std::string& library, const std::string& name)
+{
+    return isFolder(GetFileAttributesA(text::childPath(library, name).c_str()));
+}
+
+// Settles every addition's name before anything is copied. A map of the
+// library with that name is asked about; a name that an earlier item of
+// the drop takes, or that a file holds, is simply numbered on. False when
+// the player cancelled.
+bool settleNames(const std::string& library, std::vector<Addition>* additions, std::vector<std::string>* failures)
+{
+    std::vector<std::string> reserved;
+    std::vector<Addition> settled;
+    for (Addition& addition : *additions) {
+        const std::string numbered = archive::nextFreeMapName(library, addition.name, reserved);
+        bool askedAbout = false;
+        if (numbered != addition.name && isMapIn(library, addition.name)) {
+            askedAbout = true;
+            for (const std::string& other : reserved)
+                if (text::foldCase(other) == text::foldCase(addition.name)) askedAbout = false;
+        }
+        if (askedAbout) {
+            const char* what = addition.kind == Kind::Folder ? "文件夹" : "压缩包";
+            std::string question = "地图目录中已有地图“" + addition.name + "”。\r\n\r\n是：用拖入的" + what +
+                                   "替换它\r\n";
+            if (!numbered.empty()) question += "否：两个都保留，新的地图名为“" + numbered + "”\r\n";
+            question += "取消：这次拖入的都不加入";
+            const MessageAnswer answer = showMessage(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (answer == MessageAnswer::Cancel) return false;
+            addition.replace = answer == MessageAnswer::Yes;
+        }
+        if (!addition.replace) {
+            if (numbered.empty()) {
+                failures->push_back(addition.source + "（地图目录中没有可用的名字）");
+                continue;
+            }
+            addition.name = numbered;
+        }
+        reserved.push_back(addition.name);
+        settled.push_back(addition);
+    }
+    additions->swap(settled);
+    return true;
+}
+
+// All folders in one shell copy, each into a work folder of its own (into
+// an existing folder, where every system's shell puts a copied folder
+// under its own name); a map gets its name only when the whole copy
+// succeeded.
+void addFolders(const std::string& library, const std::vector<Addition>& folders, Outcome* outcome)
+{
+    const std::string literalLibrary = archive::literalPath(library);
+    std::vector<std::unique_ptr<archive::WorkFolder>> works;
+    std::vector<const Addition*> copying;
+    std::vector<std::string> sources, destinations;
+    for (const Addition& folder : folders) {
+        auto work = std::make_unique<archive::WorkFolder>();
+        DWORD error = 0;
+        if (literalLibrary.empty() || !work->create(literalLibrary, &error)) {
+            outcome->failures.push_back(folder.source + "（" + text::systemReason(error) + "）");
+            continue;
+        }
+        sources.push_back(folder.source);
+        destinations.push_back(text::withoutLiteralPrefix(work->mapFolder()));
+        copying.push_back(&folder);
+        works.push_back(std::move(work));
+    }
+    if (sources.empty()) return;
+    // A cancelled or failed copy keeps none of them: the shell has said
+    // what went wrong, and the work folders go with their owners.
+    if (!copyEachWithShellProgress(sources, destinations)) return;
+    for (std::size_t i = 0; i < works.size(); ++i) {
+        DWORD error = 0;
+        if (works[i]->adoptCopiedFolder(lastName(copying[i]->source), &error) &&
+            works[i]->install(copying[i]->name, copying[i]->replace, &error))
+            outcome->added.push_back(*copying[i]);
+        else
+            outcome->failures.push_back(copying[i]->source + "（" + text::systemReason(error) + "）");
+    }
+}
+
+void addArchive(const std::string& library, const Addition& zip, Outcome* outcome)
+{
+    archive::UnpackResult result;
+    bool done;
+    {
+        ProgressDialog progress("正在解压地图", "正在把" + lastName(zip.source) + "解压为地图“" + zip.name + "”");
+        archive::UnpackOptions options;
+        options.replaceExisting = zip.replace;
+        options.progress = [&progress](std::uint64_t unpacked, std::uint64_t total) {
+            return progress.update(unpacked, total);
+        };
+        done = archive::unpackMapArchive(zip.source, library, zip.name, options, &result);
+    }
+    if (done)
+        outcome->added.push_back(zip);
+    else if (result.outcome != archive::Outcome::Cancelled)
+        outcome->failures.push_back(zip.source + "（" + result.reason + "）");
+}
+
+void reportFailures(const std::vector<std::string>& failures)
+{
+    std::string report = "下列项目没有加入地图目录：\r\n";
+    for (std::size_t i = 0; i < failures.size() && i < kMostNamesListed; ++i) report += failures[i] + "\r\n";
+    if (failures.size() > kMostNamesListed)
+        report += "……另有" + std::to_string(failures.size() - kMostNamesListed) + "项\r\n";
+    showMessage(report, MB_ICONWARNING);
+}
+
+void selectFirstAdded(const std::vector<Addition>& added)
+{
+    const Addition* first = nullptr;
+    for (const Addition& addition : added)
+        if (!first || addition.order < first->order) first = &addition;
+    if (first) maplist::select(maplist::find(first->name));
+}
+
+}  // namespace
+
+void addDroppedMaps(const std::vector<std::string>& paths)
+{
+    if (paths.empty()) return;
+    const std::string library = listedLibrary();
+    if (library.empty() || !isFolder(GetFileAttributesA(library.c_str()))) {
+        showMessage(std::string("请先设置地图目录，再把地图拖到窗口上。\r\n\r\n") + kWhatCanBeDropped, MB_ICONWARNING);
+        return;
+    }
+
+    std::vector<Addition> additions;
+    std::vector<Refusal> refusals;
+    for (const std::string& path : paths) {
+        Addition addition;
+        addition.order = additions.size() + refusals.size();
+        if (const char* reason = classify(path, library, &addition))
+            refusals.push_back({path, reason});
+        else
+            additions.push_back(addition);
+    }
+    if (!refusals.empty()) reportRefusals(refusals);
+    if (additions.empty()) return;
+
+    // What an earlier run left half done must not count as taken names.
+    archive::cleanUpLeftovers(library);
+    Outcome outcome;
+    if (!settleNames(library, &additions, &outcome.failures)) return;
+
+    std::vector<Addition> folders;
+    for (const Addition& addition : additions)
+        if (addition.kind == Kind::Folder) folders.push_back(addition);
+    addFolders(library, folders, &outcome);
+    for (const Addition& addition : additions)
+        if (addition.kind == Kind::Archive) addArchive(library, addition, &outcome);
+
+    refreshMapList();
+    selectFirstAdded(outcome.added);
+    if (!outcome.failures.empty()) reportFailures(outcome.failures);
+}
+
+}  // namespace ui

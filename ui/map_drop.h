@@ -1,0 +1,33 @@
+// Adding maps by dropping them on the main window.
+//
+// - A folder becomes a map of its own name: the shell copies it, with its
+//   progress and its own questions, while the program's windows are
+//   disabled; all folders of one drop go in one shell operation.
+// - A .zip archive becomes a map named after the archive without ".zip",
+//   unpacked by archive::unpackMapArchive under the shell's progress dialog,
+//   which can cancel it.
+// - Both are made in a hidden work folder of the library and renamed to the
+//   map's name only when complete, so a failure, a cancel or a kill never
+//   leaves part of a map in the list.
+// - A name the library already holds as a map is asked about before
+//   anything is copied: Yes replaces that map (it goes only once the new
+//   one is in place), No keeps both and numbers the new one " (2)",
+//   " (3)", ..., Cancel adds nothing of the drop.
+// - Anything else (a plain file, the library itself, a folder inside it or
+//   holding it, a name no map can have, a drop with no library listed) is
+//   named in a box that says what can be dropped, and left alone.
+//
+// Maps go into the library the list was read from (listedLibrary), the one
+// the player sees. Afterwards the list is read again and the first new map
+// of the drop is selected.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Handler of the window's drop event: the dropped paths, in drop order.
+void addDroppedMaps(const std::vector<std::string>& paths);
+
+}  // namespace ui
