@@ -323,12 +323,10 @@ bool ZipFile::readAt(std::uint64_t offset, void* buffer, std::size_t size, ZipFa
 // --- EntryReader ---
 
 // zlib's raw-deflate state, ended with its stream.
-class EntryReader::Inflater {
+class EntryReader::Inflater : NonCopyable {
 public:
     Inflater() { ready_ = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
     ~Inflater() { if (ready_) inflateEnd(&stream); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
     bool ready() const { return ready_; }
 
     z_stream stream{};

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "common/non_copyable.h"
 #include "common/scoped_win.h"
 
 namespace archive {
@@ -66,11 +67,9 @@ constexpr std::uint16_t kDeflated = 8;
 // The archive file, owned and open for reading for the object's lifetime.
 // Reads go through a small fixed window so the central directory's many
 // short records do not each cost a system call.
-class ZipFile {
+class ZipFile : NonCopyable {
 public:
     ZipFile() = default;
-    ZipFile(const ZipFile&) = delete;
-    ZipFile& operator=(const ZipFile&) = delete;
 
     // Opens the file and finds the central directory. False with the fault
     // (and, for Unreadable, the Windows error).
@@ -121,15 +120,13 @@ private:
 // the disk) and checked against the CRC-32 at the end. Borrows the archive,
 // the entry and the input buffer, which must outlive it; owns its zlib
 // state.
-class EntryReader {
+class EntryReader : NonCopyable {
 public:
     // `input` is the caller's buffer for compressed bytes, reused for every
     // chunk.
     EntryReader(ZipFile& zip, const ZipEntry& entry, std::uint64_t dataOffset, unsigned char* input,
                 std::size_t inputSize);
     ~EntryReader();
-    EntryReader(const EntryReader&) = delete;
-    EntryReader& operator=(const EntryReader&) = delete;
 
     // Unpacks up to `capacity` bytes into `out`. Sets *produced (0 at the
     // end). False with the fault when the bytes are damaged, longer than

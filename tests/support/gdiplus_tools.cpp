@@ -5,6 +5,7 @@
 #include <objidl.h>
 #include <string>
 
+#include "common/non_copyable.h"
 #include "skin/gdiplus_flat.h"
 #include "skin/image_decode.h"
 
@@ -31,12 +32,10 @@ GdiplusSession::~GdiplusSession()
 namespace {
 
 // Releases a COM stream once.
-class StreamRef {
+class StreamRef : NonCopyable {
 public:
     StreamRef() = default;
     ~StreamRef() { if (stream_) stream_->Release(); }
-    StreamRef(const StreamRef&) = delete;
-    StreamRef& operator=(const StreamRef&) = delete;
     IStream** out() { return &stream_; }
     IStream* get() const { return stream_; }
 
@@ -45,12 +44,10 @@ private:
 };
 
 // Disposes a GDI+ bitmap once.
-class BitmapRef {
+class BitmapRef : NonCopyable {
 public:
     BitmapRef() = default;
     ~BitmapRef() { if (bitmap_) gp::GdipDisposeImage(bitmap_); }
-    BitmapRef(const BitmapRef&) = delete;
-    BitmapRef& operator=(const BitmapRef&) = delete;
     Gdiplus::GpBitmap** out() { return &bitmap_; }
     Gdiplus::GpBitmap* get() const { return bitmap_; }
 

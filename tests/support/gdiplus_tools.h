@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "common/byte_span.h"
+#include "common/non_copyable.h"
 #include "skin/skin_types.h"
 
 namespace testing_support {
 
-class GdiplusSession {
+class GdiplusSession : NonCopyable {
 public:
     GdiplusSession();
     ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
     bool started() const { return token_ != 0; }
 
 private:
