@@ -76,10 +76,10 @@ public:
     bool open(const std::string& path, ZipFault* fault, DWORD* error);
 
     std::uint64_t fileSize() const { return fileSize_; }
-    std::uint64_t entryCount() const { return entryCount_; }
+    std::uint64_t entryCount() const { return directory_.entries; }
     // Where the central directory starts: every entry's local record and
     // bytes lie before it.
-    std::uint64_t directoryOffset() const { return directoryOffset_; }
+    std::uint64_t directoryOffset() const { return directory_.offset; }
 
     // Walks the central directory: rewind(), then next() until it returns
     // false with *fault == None at the end.
@@ -97,14 +97,20 @@ public:
     DWORD lastError() const { return error_; }
 
 private:
+    // Where the central directory lies, as the end record tells.
+    struct Directory {
+        std::uint64_t offset;
+        std::uint64_t end;  // where the end records start
+        std::uint64_t entries;
+    };
+
     bool fill(std::uint64_t offset, std::size_t size, ZipFault* fault);
-    bool findEnd(ZipFault* fault);
+    // Reads the end record (and its ZIP64 form) into *directory.
+    bool findEnd(Directory* directory, ZipFault* fault);
 
     win::ScopedHandle file_;
     std::uint64_t fileSize_ = 0;
-    std::uint64_t entryCount_ = 0;
-    std::uint64_t directoryOffset_ = 0;
-    std::uint64_t directoryEnd_ = 0;
+    Directory directory_{};
     std::uint64_t cursor_ = 0;
     std::uint64_t entriesRead_ = 0;
     DWORD error_ = 0;
