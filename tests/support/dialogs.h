@@ -58,6 +58,11 @@ private:
 // box lingers hidden for a while).
 bool anyOwnDialog();
 
+// A visible top-level window of this process and class ("#32770" for a
+// dialog) that is not in `skip` (an answered dialog can stay visible until
+// its modal loop ends), or null.
+HWND findOwnWindow(const char* className, const std::vector<HWND>& skip = {});
+
 // Reads what a dialog shows.
 SeenDialog describeDialog(HWND dialog);
 
