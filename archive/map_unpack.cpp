@@ -126,6 +126,25 @@ bool nameEntry(const ZipEntry& entry, NamedEntry* named, UnpackResult* result)
     return true;
 }
 
+// Walks the central directory: visit(entry, named) for each entry, with its
+// name decoded and checked. A false from visit ends the walk (the result
+// says why). False when visit ended it, a name is refused or the
+// directory is damaged.
+template <typename Visit>
+bool forEachNamedEntry(ZipFile& zip, UnpackResult* result, Visit visit)
+{
+    ZipEntry entry;
+    ZipFault fault = ZipFault::None;
+    zip.rewind();
+    while (zip.next(&entry, &fault)) {
+        NamedEntry named;
+        if (!nameEntry(entry, &named, result)) return false;
+        if (!visit(static_cast<const ZipEntry&>(entry), static_cast<const NamedEntry&>(named))) return false;
+    }
+    if (fault != ZipFault::None) return refuseZip(result, fault, std::string(), zip.lastError());
+    return true;
+}
+
 std::size_t joinedLength(const std::vector<std::string>& parts, std::size_t from)
 {
     std::size_t length = 0;
@@ -152,16 +171,12 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
     std::string top;
     bool single = true;
     std::uint64_t recordBytes = 0;
-    ZipEntry entry;
-    ZipFault fault = ZipFault::None;
-    zip.rewind();
-    while (zip.next(&entry, &fault)) {
-        NamedEntry named;
-        if (!nameEntry(entry, &named, result)) return false;
+    const bool walked = forEachNamedEntry(zip, result, [&](const ZipEntry& entry, const NamedEntry& named) {
         const std::string shown = named.shown();
         if (entry.encrypted()) return refuseZip(result, ZipFault::Encrypted, shown);
         if (entry.method != kStored && entry.method != kDeflated) return refuseZip(result, ZipFault::Method, shown);
         std::uint64_t dataOffset = 0;
+        ZipFault fault = ZipFault::None;
         if (!zip.dataStart(entry, &dataOffset, &fault)) return refuseZip(result, fault, shown, zip.lastError());
         if (named.folder && (entry.size || entry.compressedSize)) return refuseZip(result, ZipFault::Damaged, shown);
         if (entry.method == kStored && entry.size != entry.compressedSize)
@@ -178,7 +193,7 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
                           "条目" + quoted(shown) + "声明解压后有 " + sizeText(entry.size) + "，是压缩数据的 " +
                               std::to_string(options.maxRatio) + " 倍以上，疑似压缩炸弹",
                           shown);
-        if (named.skipped) continue;
+        if (named.skipped) return true;
 
         ++out->entries;
         out->bytes = addCapped(out->bytes, entry.size);
@@ -195,8 +210,9 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
                 out->longestName[i] = shown;
             }
         }
-    }
-    if (fault != ZipFault::None) return refuseZip(result, fault, std::string(), zip.lastError());
+        return true;
+    });
+    if (!walked) return false;
     if (out->entries == 0) return refuse(result, Outcome::Empty, "压缩包里没有文件");
     out->stripTop = single;
     return true;
@@ -261,16 +277,11 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
     std::string knownFolder;
     std::uint64_t done = 0;
     unsigned index = 0;
-    ZipEntry entry;
-    ZipFault fault = ZipFault::None;
-    zip.rewind();
-    while (zip.next(&entry, &fault)) {
-        NamedEntry named;
-        if (!nameEntry(entry, &named, result)) return false;
-        if (named.skipped) continue;
+    return forEachNamedEntry(zip, result, [&](const ZipEntry& entry, const NamedEntry& named) {
+        if (named.skipped) return true;
         std::vector<std::string> parts = named.path.parts;
         if (plan.stripTop) parts.erase(parts.begin());
-        if (parts.empty()) continue;  // the top folder itself
+        if (parts.empty()) return true;  // the top folder itself
         const std::string shown = named.shown();
 
         DWORD error = 0;
@@ -284,10 +295,11 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
         }
         if (named.folder) {
             step("entry", index++);
-            continue;
+            return true;
         }
 
         std::uint64_t dataOffset = 0;
+        ZipFault fault = ZipFault::None;
         if (!zip.dataStart(entry, &dataOffset, &fault)) return refuseZip(result, fault, shown, zip.lastError());
         std::string path = base;
         for (const std::string& part : parts) path += "\\" + part;
@@ -323,9 +335,8 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
         result->bytes += entry.size;
         step("entry", index++);
         if (!progress.report(done)) return refuse(result, Outcome::Cancelled, "已取消");
-    }
-    if (fault != ZipFault::None) return refuseZip(result, fault, std::string(), zip.lastError());
-    return true;
+        return true;
+    });
 }
 
 std::string fullPath(const std::string& path)

@@ -28,6 +28,7 @@
 
 #include <string>
 
+#include "common/non_copyable.h"
 #include "common/scoped_win.h"
 
 namespace archive {
@@ -57,12 +58,10 @@ void step(const char* name, unsigned index = 0);
 // Everything in it is removed when the object goes, unless install() moved
 // the map out; an old map still set aside is the one thing left (with what
 // lies beside it), for recoverLeftovers().
-class WorkFolder {
+class WorkFolder : NonCopyable {
 public:
     WorkFolder() = default;
     ~WorkFolder();
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
 
     // Makes a fresh work folder in `library` (a literal path) and takes
     // its lock. False with the Windows error.

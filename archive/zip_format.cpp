@@ -109,7 +109,7 @@ bool ZipFile::open(const std::string& path, ZipFault* fault, DWORD* error)
     }
     fileSize_ = static_cast<std::uint64_t>(size.QuadPart);
     windowSize_ = 0;
-    if (!findEnd(fault)) {
+    if (!findEnd(&directory_, fault)) {
         *error = error_;
         return false;
     }
@@ -121,7 +121,7 @@ bool ZipFile::open(const std::string& path, ZipFault* fault, DWORD* error)
 // comment. It is looked for from the end backwards, and only a record
 // whose comment length reaches exactly to the end counts, so a signature
 // inside the comment or inside entry bytes is not taken for it.
-bool ZipFile::findEnd(ZipFault* fault)
+bool ZipFile::findEnd(Directory* directory, ZipFault* fault)
 {
     if (fileSize_ < kEndSize) return fail(fault, ZipFault::NotZip);
     const std::size_t tailSize = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize_, kEndSize + kMaxComment));
@@ -177,27 +177,25 @@ bool ZipFile::findEnd(ZipFault* fault)
     if (directoryOffset > directoryEnd || directoryEnd - directoryOffset != directorySize)
         return fail(fault, ZipFault::Damaged);
     if (entries > directorySize / kCentralSize) return fail(fault, ZipFault::Damaged);
-    entryCount_ = entries;
-    directoryOffset_ = directoryOffset;
-    directoryEnd_ = directoryEnd;
+    *directory = Directory{directoryOffset, directoryEnd, entries};
     return true;
 }
 
 void ZipFile::rewind()
 {
-    cursor_ = directoryOffset_;
+    cursor_ = directory_.offset;
     entriesRead_ = 0;
 }
 
 bool ZipFile::next(ZipEntry* entry, ZipFault* fault)
 {
     *fault = ZipFault::None;
-    if (entriesRead_ == entryCount_) {
-        if (cursor_ != directoryEnd_) return fail(fault, ZipFault::Damaged);
+    if (entriesRead_ == directory_.entries) {
+        if (cursor_ != directory_.end) return fail(fault, ZipFault::Damaged);
         return false;
     }
     unsigned char header[kCentralSize];
-    if (directoryEnd_ - cursor_ < kCentralSize) return fail(fault, ZipFault::Damaged);
+    if (directory_.end - cursor_ < kCentralSize) return fail(fault, ZipFault::Damaged);
     if (!readAt(cursor_, header, sizeof(header), fault)) return false;
     if (u32(header) != kCentralSignature) return fail(fault, ZipFault::Damaged);
 
@@ -218,7 +216,7 @@ bool ZipFile::next(ZipEntry* entry, ZipFault* fault)
     entry->localOffset = u32(header + 42);
 
     const std::uint64_t recordSize = kCentralSize + nameLength + extraLength + commentLength;
-    if (directoryEnd_ - cursor_ < recordSize) return fail(fault, ZipFault::Damaged);
+    if (directory_.end - cursor_ < recordSize) return fail(fault, ZipFault::Damaged);
     entry->rawName.resize(nameLength);
     std::string extra(extraLength, '\0');
     if (nameLength && !readAt(cursor_ + kCentralSize, &entry->rawName[0], nameLength, fault)) return false;
@@ -237,7 +235,7 @@ bool ZipFile::next(ZipEntry* entry, ZipFault* fault)
 bool ZipFile::dataStart(const ZipEntry& entry, std::uint64_t* offset, ZipFault* fault)
 {
     *fault = ZipFault::None;
-    if (entry.localOffset > directoryOffset_ || directoryOffset_ - entry.localOffset < kLocalSize)
+    if (entry.localOffset > directory_.offset || directory_.offset - entry.localOffset < kLocalSize)
         return fail(fault, ZipFault::Damaged);
     unsigned char header[kLocalSize];
     if (!readAt(entry.localOffset, header, sizeof(header), fault)) return false;
@@ -251,7 +249,7 @@ bool ZipFile::dataStart(const ZipEntry& entry, std::uint64_t* offset, ZipFault* 
     if (method != entry.method || (flags & 0x0041) != (entry.flags & 0x0041) || nameLength != entry.rawName.size())
         return fail(fault, ZipFault::Damaged);
     const std::uint64_t start = entry.localOffset + kLocalSize + nameLength + extraLength;
-    if (start > directoryOffset_ || directoryOffset_ - start < entry.compressedSize)
+    if (start > directory_.offset || directory_.offset - start < entry.compressedSize)
         return fail(fault, ZipFault::Damaged);
     if (nameLength) {
         std::string name(nameLength, '\0');
@@ -311,7 +309,7 @@ bool ZipFile::readAt(std::uint64_t offset, void* buffer, std::size_t size, ZipFa
         // The directory is read front to back, so a whole window of it pays
         // off; a local header stands alone between entry bytes, and a full
         // window there would read every archive about twice.
-        const std::size_t ahead = offset >= directoryOffset_ ? kWindow : std::max<std::size_t>(size, kHeaderWindow);
+        const std::size_t ahead = offset >= directory_.offset ? kWindow : std::max<std::size_t>(size, kHeaderWindow);
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(ahead, fileSize_ - offset));
         if (!fill(offset, want, fault)) return false;
         if (windowSize_ < size) return fail(fault, ZipFault::Damaged);
@@ -323,12 +321,10 @@ bool ZipFile::readAt(std::uint64_t offset, void* buffer, std::size_t size, ZipFa
 // --- EntryReader ---
 
 // zlib's raw-deflate state, ended with its stream.
-class EntryReader::Inflater {
+class EntryReader::Inflater : NonCopyable {
 public:
     Inflater() { ready_ = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
     ~Inflater() { if (ready_) inflateEnd(&stream); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
     bool ready() const { return ready_; }
 
     z_stream stream{};

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "common/non_copyable.h"
 #include "common/scoped_win.h"
 
 namespace archive {
@@ -66,21 +67,19 @@ constexpr std::uint16_t kDeflated = 8;
 // The archive file, owned and open for reading for the object's lifetime.
 // Reads go through a small fixed window so the central directory's many
 // short records do not each cost a system call.
-class ZipFile {
+class ZipFile : NonCopyable {
 public:
     ZipFile() = default;
-    ZipFile(const ZipFile&) = delete;
-    ZipFile& operator=(const ZipFile&) = delete;
 
     // Opens the file and finds the central directory. False with the fault
     // (and, for Unreadable, the Windows error).
     bool open(const std::string& path, ZipFault* fault, DWORD* error);
 
     std::uint64_t fileSize() const { return fileSize_; }
-    std::uint64_t entryCount() const { return entryCount_; }
+    std::uint64_t entryCount() const { return directory_.entries; }
     // Where the central directory starts: every entry's local record and
     // bytes lie before it.
-    std::uint64_t directoryOffset() const { return directoryOffset_; }
+    std::uint64_t directoryOffset() const { return directory_.offset; }
 
     // Walks the central directory: rewind(), then next() until it returns
     // false with *fault == None at the end.
@@ -98,14 +97,20 @@ public:
     DWORD lastError() const { return error_; }
 
 private:
+    // Where the central directory lies, as the end record tells.
+    struct Directory {
+        std::uint64_t offset;
+        std::uint64_t end;  // where the end records start
+        std::uint64_t entries;
+    };
+
     bool fill(std::uint64_t offset, std::size_t size, ZipFault* fault);
-    bool findEnd(ZipFault* fault);
+    // Reads the end record (and its ZIP64 form) into *directory.
+    bool findEnd(Directory* directory, ZipFault* fault);
 
     win::ScopedHandle file_;
     std::uint64_t fileSize_ = 0;
-    std::uint64_t entryCount_ = 0;
-    std::uint64_t directoryOffset_ = 0;
-    std::uint64_t directoryEnd_ = 0;
+    Directory directory_{};
     std::uint64_t cursor_ = 0;
     std::uint64_t entriesRead_ = 0;
     DWORD error_ = 0;
@@ -121,15 +126,13 @@ private:
 // the disk) and checked against the CRC-32 at the end. Borrows the archive,
 // the entry and the input buffer, which must outlive it; owns its zlib
 // state.
-class EntryReader {
+class EntryReader : NonCopyable {
 public:
     // `input` is the caller's buffer for compressed bytes, reused for every
     // chunk.
     EntryReader(ZipFile& zip, const ZipEntry& entry, std::uint64_t dataOffset, unsigned char* input,
                 std::size_t inputSize);
     ~EntryReader();
-    EntryReader(const EntryReader&) = delete;
-    EntryReader& operator=(const EntryReader&) = delete;
 
     // Unpacks up to `capacity` bytes into `out`. Sets *produced (0 at the
     // end). False with the fault when the bytes are damaged, longer than

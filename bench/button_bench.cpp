@@ -14,9 +14,12 @@
 #include "skin/properties.h"
 #include "stopwatch.h"
 #include "support/gdi_objects.h"
+#include "support/pump.h"
 #include "ui/main_window.h"
 
 namespace bench {
+
+using testing_support::pumpThroughFilterFor;
 
 namespace {
 
@@ -45,7 +48,15 @@ void watchParent(HWND window)
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchingProc)));
 }
 
-HWND imageButton() { return ui::control(ui::Role::loadMapButton); }
+// Opens the main window with its messages watched; its image button, or
+// null when the window did not open.
+HWND openWatchedButton()
+{
+    const HWND window = openLiveWindow();
+    if (!window) return nullptr;
+    watchParent(window);
+    return ui::control(ui::Role::loadMapButton);
+}
 
 // The least any redraw costs: the button's cached background copied to
 // its window in one BitBlt.
@@ -82,16 +93,11 @@ void hoverAndPress(HWND button)
 
 int buttonRedrawBench(int redraws)
 {
-    const HWND window = openLiveWindow();
-    if (!window) {
-        std::fprintf(stderr, "qmbench: the main window did not open\n");
-        return 1;
-    }
-    const HWND button = imageButton();
+    const HWND button = openWatchedButton();
+    if (!button) return 1;
     RECT rect;
     GetWindowRect(button, &rect);
-    watchParent(window);
-    pump(50);
+    pumpThroughFilterFor(50);
     g_watch.paints = 0;
 
     std::vector<double> times;
@@ -103,9 +109,9 @@ int buttonRedrawBench(int redraws)
         times.push_back(ms);
         total += ms;
         worst = ms > worst ? ms : worst;
-        if (i % 100 == 99) pump(0);
+        if (i % 100 == 99) pumpThroughFilterFor(0);
     }
-    pump(100);
+    pumpThroughFilterFor(100);
     const long paints = g_watch.paints;
     const double floor = bareBlitMs(button, redraws);
     const double propertyRead = propertyReadMs(button, redraws);
@@ -122,27 +128,22 @@ int buttonRedrawBench(int redraws)
 
 int resourceBench(int cycles)
 {
-    const HWND window = openLiveWindow();
-    if (!window) {
-        std::fprintf(stderr, "qmbench: the main window did not open\n");
-        return 1;
-    }
-    const HWND button = imageButton();
-    watchParent(window);
+    const HWND button = openWatchedButton();
+    if (!button) return 1;
     // A few cycles first: the first press sets the focus and the system
     // makes what it keeps for good (caret, capture, tracking) once.
     for (int i = 0; i < 20; ++i) hoverAndPress(button);
-    pump(50);
+    pumpThroughFilterFor(50);
     const long gdiBefore = testing_support::gdiObjectCount();
     const long handlesBefore = processHandleCount();
 
     const Stopwatch clock;
     for (int i = 0; i < cycles; ++i) {
         hoverAndPress(button);
-        if (i % 200 == 199) pump(0);
+        if (i % 200 == 199) pumpThroughFilterFor(0);
     }
     const double ms = clock.elapsedMs();
-    pump(100);
+    pumpThroughFilterFor(100);
     const long gdiAfter = testing_support::gdiObjectCount();
     const long handlesAfter = processHandleCount();
     const long clicks = g_watch.clicks;

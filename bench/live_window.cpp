@@ -1,16 +1,19 @@
 #include "live_window.h"
 #include "ui/folder_settings.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/process_state.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "skin/properties.h"
+#include "support/pump.h"
 #include "ui/main_window.h"
-#include "ui/message_filter.h"
 
 namespace bench {
+
+using testing_support::pumpThroughFilterFor;
 
 namespace {
 
@@ -24,20 +27,6 @@ bool buttonsPainted()
 
 }  // namespace
 
-void pump(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (ui::preTranslateMessage(msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
-}
-
 HWND openLiveWindow()
 {
     app::prepareProcess();
@@ -50,17 +39,20 @@ HWND openLiveWindow()
     ui::mapDir.clear();
 
     const HWND window = ui::createMapManagerWindow();
-    if (!window) return nullptr;
-    UpdateWindow(window);
-    for (int i = 0; i < 500 && !buttonsPainted(); ++i) pump(10);
-    pump(50);
-    return buttonsPainted() ? window : nullptr;
+    if (window) {
+        UpdateWindow(window);
+        for (int i = 0; i < 500 && !buttonsPainted(); ++i) pumpThroughFilterFor(10);
+        pumpThroughFilterFor(50);
+        if (buttonsPainted()) return window;
+    }
+    std::fprintf(stderr, "qmbench: the main window did not open\n");
+    return nullptr;
 }
 
 void closeLiveWindow()
 {
     if (ui::mainWindow()) DestroyWindow(ui::mainWindow());
-    pump(20);
+    pumpThroughFilterFor(20);
     DeleteFileA(app::settingsPath().c_str());
     RemoveDirectoryA(g_scratch.c_str());
 }

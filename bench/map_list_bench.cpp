@@ -10,6 +10,7 @@
 #include "common/scoped_win.h"
 #include "live_window.h"
 #include "stopwatch.h"
+#include "support/pump.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
 
@@ -36,10 +37,7 @@ int enumerateFolders(const std::string& library)
 
 int mapListBench(const std::string& library, int runs)
 {
-    if (!openLiveWindow()) {
-        std::fprintf(stderr, "qmbench: the main window did not open\n");
-        return 1;
-    }
+    if (!openLiveWindow()) return 1;
     ui::mapDir = library;
     const int folders = enumerateFolders(library);
     ui::refreshMapList();  // warm-up of both: the folder's entries in the cache
@@ -55,7 +53,7 @@ int mapListBench(const std::string& library, int runs)
             ui::refreshMapList();
             refresh.push_back(clock.elapsedMs());
         }
-        pump(5);
+        testing_support::pumpThroughFilterFor(5);
     }
     const int listed = ui::maplist::count();
     closeLiveWindow();

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace bench {
 
-class ReplaceAnswerer {
+class ReplaceAnswerer : NonCopyable {
 public:
     ReplaceAnswerer();
     ~ReplaceAnswerer();
-    ReplaceAnswerer(const ReplaceAnswerer&) = delete;
-    ReplaceAnswerer& operator=(const ReplaceAnswerer&) = delete;
 
     // Stops watching; the replace questions answered.
     int stop();

@@ -4,28 +4,21 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "common/scoped_win.h"
+
 namespace win {
 
-// An item-id list returned by the shell (SHBrowseForFolderA and friends),
-// freed with the shell's own allocator.
-class ScopedItemList {
-public:
-    explicit ScopedItemList(LPITEMIDLIST list) : list_(list) {}
-    ~ScopedItemList()
-    {
-        if (!list_) return;
-        IMalloc* allocator = nullptr;
-        if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator) {
-            allocator->Free(list_);
-            allocator->Release();
-        }
+// Frees an item-id list with the shell's own allocator.
+inline void freeItemList(LPITEMIDLIST list)
+{
+    IMalloc* allocator = nullptr;
+    if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator) {
+        allocator->Free(list);
+        allocator->Release();
     }
-    ScopedItemList(const ScopedItemList&) = delete;
-    ScopedItemList& operator=(const ScopedItemList&) = delete;
-    LPITEMIDLIST get() const { return list_; }
+}
 
-private:
-    LPITEMIDLIST list_;
-};
+// An item-id list returned by the shell (SHBrowseForFolderA and friends).
+using ScopedItemList = Scoped<LPITEMIDLIST, freeItemList>;
 
 }  // namespace win

@@ -5,94 +5,87 @@
 
 #include <windows.h>
 
+#include "common/non_copyable.h"
+
 namespace win {
 
-// Closes a kernel handle (process, thread, file) with CloseHandle.
-class ScopedHandle {
+// The guard of one handle that a single call releases: Close(handle).
+// Null and INVALID_HANDLE_VALUE (what CreateFileA and FindFirstFileA give
+// on failure) hold nothing. release() hands ownership to the caller.
+template <class Handle, auto Close>
+class Scoped : NonCopyable {
 public:
-    explicit ScopedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-    ~ScopedHandle() { reset(); }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    explicit Scoped(Handle handle = nullptr) : handle_(handle) {}
+    ~Scoped() { reset(); }
 
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ && handle_ != INVALID_HANDLE_VALUE; }
-    // Resetting to the handle already held keeps it: closing it would
+    Handle get() const { return handle_; }
+    bool valid() const { return handle_ && handle_ != static_cast<Handle>(INVALID_HANDLE_VALUE); }
+    // Resetting to the handle already held keeps it: releasing it would
     // leave the guard holding a dead handle.
-    void reset(HANDLE handle = nullptr)
+    void reset(Handle handle = nullptr)
     {
         if (handle == handle_) return;
-        if (valid()) CloseHandle(handle_);
+        if (valid()) Close(handle_);
         handle_ = handle;
+    }
+    Handle release()
+    {
+        const Handle handle = handle_;
+        handle_ = nullptr;
+        return handle;
     }
 
 private:
-    HANDLE handle_;
+    Handle handle_;
 };
 
-// Ends a FindFirstFileA search with FindClose.
-class ScopedFind {
-public:
-    explicit ScopedFind(HANDLE find) : find_(find) {}
-    ~ScopedFind() { if (valid()) FindClose(find_); }
-    ScopedFind(const ScopedFind&) = delete;
-    ScopedFind& operator=(const ScopedFind&) = delete;
+// A kernel handle (process, thread, file, event), closed with CloseHandle.
+using ScopedHandle = Scoped<HANDLE, CloseHandle>;
 
-    HANDLE get() const { return find_; }
-    bool valid() const { return find_ != INVALID_HANDLE_VALUE; }
+// A FindFirstFileA search, ended with FindClose.
+using ScopedFind = Scoped<HANDLE, FindClose>;
 
-private:
-    HANDLE find_;
-};
+// Any GDI object (bitmap, brush, font, pen, region), deleted with
+// DeleteObject.
+template <typename T>
+using ScopedGdiObject = Scoped<T, DeleteObject>;
+using ScopedBitmap = ScopedGdiObject<HBITMAP>;
+using ScopedBrush = ScopedGdiObject<HBRUSH>;
 
-// A window's client-area DC from GetDC, or its whole-window DC from
-// GetWindowDC; both go back with ReleaseDC.
-class ScopedGetDC {
-public:
-    explicit ScopedGetDC(HWND hwnd) : hwnd_(hwnd), hdc_(GetDC(hwnd)) {}
-    ~ScopedGetDC() { if (hdc_) ReleaseDC(hwnd_, hdc_); }
-    ScopedGetDC(const ScopedGetDC&) = delete;
-    ScopedGetDC& operator=(const ScopedGetDC&) = delete;
-    HDC get() const { return hdc_; }
+// A menu that is not attached to a window, destroyed with DestroyMenu.
+using ScopedMenu = Scoped<HMENU, DestroyMenu>;
 
-private:
-    HWND hwnd_;
-    HDC hdc_;
-};
-
-class ScopedWindowDC {
-public:
-    explicit ScopedWindowDC(HWND hwnd) : hwnd_(hwnd), hdc_(GetWindowDC(hwnd)) {}
-    ~ScopedWindowDC() { if (hdc_) ReleaseDC(hwnd_, hdc_); }
-    ScopedWindowDC(const ScopedWindowDC&) = delete;
-    ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
-    HDC get() const { return hdc_; }
-
-private:
-    HWND hwnd_;
-    HDC hdc_;
-};
+// An icon made by LoadImage without LR_SHARED, destroyed with DestroyIcon.
+using ScopedIcon = Scoped<HICON, DestroyIcon>;
 
 // A memory DC from CreateCompatibleDC, deleted with DeleteDC.
-class ScopedMemDC {
+class ScopedMemDC : public Scoped<HDC, DeleteDC> {
 public:
-    explicit ScopedMemDC(HDC compatibleWith) : hdc_(CreateCompatibleDC(compatibleWith)) {}
-    ~ScopedMemDC() { if (hdc_) DeleteDC(hdc_); }
-    ScopedMemDC(const ScopedMemDC&) = delete;
-    ScopedMemDC& operator=(const ScopedMemDC&) = delete;
+    explicit ScopedMemDC(HDC compatibleWith) : Scoped(CreateCompatibleDC(compatibleWith)) {}
+};
+
+// A window's DC taken with Get (GetDC: the client area; GetWindowDC: the
+// whole window), given back with ReleaseDC.
+template <auto Get>
+class ScopedReleasedDC : NonCopyable {
+public:
+    explicit ScopedReleasedDC(HWND hwnd) : hwnd_(hwnd), hdc_(Get(hwnd)) {}
+    ~ScopedReleasedDC() { if (hdc_) ReleaseDC(hwnd_, hdc_); }
     HDC get() const { return hdc_; }
 
 private:
+    HWND hwnd_;
     HDC hdc_;
 };
 
+using ScopedGetDC = ScopedReleasedDC<GetDC>;
+using ScopedWindowDC = ScopedReleasedDC<GetWindowDC>;
+
 // BeginPaint / EndPaint around one WM_PAINT.
-class ScopedPaint {
+class ScopedPaint : NonCopyable {
 public:
     explicit ScopedPaint(HWND hwnd) : hwnd_(hwnd) { hdc_ = BeginPaint(hwnd_, &ps_); }
     ~ScopedPaint() { EndPaint(hwnd_, &ps_); }
-    ScopedPaint(const ScopedPaint&) = delete;
-    ScopedPaint& operator=(const ScopedPaint&) = delete;
     HDC get() const { return hdc_; }
     const PAINTSTRUCT& info() const { return ps_; }
 
@@ -102,77 +95,16 @@ private:
     HDC hdc_;
 };
 
-// Any GDI object (bitmap, brush, font, pen, region) deleted with
-// DeleteObject. release() hands ownership to the caller.
-template <typename T>
-class ScopedGdiObject {
-public:
-    explicit ScopedGdiObject(T object = nullptr) : object_(object) {}
-    ~ScopedGdiObject() { if (object_) DeleteObject(object_); }
-    ScopedGdiObject(const ScopedGdiObject&) = delete;
-    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
-
-    T get() const { return object_; }
-    // Resetting to the object already held keeps it: deleting it would
-    // leave the guard holding a dead handle.
-    void reset(T object = nullptr)
-    {
-        if (object == object_) return;
-        if (object_) DeleteObject(object_);
-        object_ = object;
-    }
-    T release()
-    {
-        T object = object_;
-        object_ = nullptr;
-        return object;
-    }
-
-private:
-    T object_;
-};
-
-using ScopedBitmap = ScopedGdiObject<HBITMAP>;
-using ScopedBrush = ScopedGdiObject<HBRUSH>;
-
 // Selects an object into a DC and selects the previous one back.
-class ScopedSelect {
+class ScopedSelect : NonCopyable {
 public:
     ScopedSelect(HDC hdc, HGDIOBJ object)
         : hdc_(hdc), previous_(object ? SelectObject(hdc, object) : nullptr) {}
     ~ScopedSelect() { if (previous_) SelectObject(hdc_, previous_); }
-    ScopedSelect(const ScopedSelect&) = delete;
-    ScopedSelect& operator=(const ScopedSelect&) = delete;
 
 private:
     HDC hdc_;
     HGDIOBJ previous_;
-};
-
-// A menu that is not attached to a window, destroyed with DestroyMenu.
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : menu_(menu) {}
-    ~ScopedMenu() { if (menu_) DestroyMenu(menu_); }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU get() const { return menu_; }
-
-private:
-    HMENU menu_;
-};
-
-// An icon made by LoadImage without LR_SHARED, destroyed with DestroyIcon.
-class ScopedIcon {
-public:
-    explicit ScopedIcon(HICON icon) : icon_(icon) {}
-    ~ScopedIcon() { if (icon_) DestroyIcon(icon_); }
-    ScopedIcon(const ScopedIcon&) = delete;
-    ScopedIcon& operator=(const ScopedIcon&) = delete;
-    HICON get() const { return icon_; }
-
-private:
-    HICON icon_;
 };
 
 }  // namespace win

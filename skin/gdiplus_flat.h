@@ -6,18 +6,18 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include "common/non_copyable.h"
+
 namespace skin {
 
 namespace gp = Gdiplus::DllExports;
 
 // A GDI+ graphics object on a device context, deleted with
 // GdipDeleteGraphics.
-class ScopedGraphics {
+class ScopedGraphics : NonCopyable {
 public:
     explicit ScopedGraphics(HDC dc) { gp::GdipCreateFromHDC(dc, &graphics_); }
     ~ScopedGraphics() { if (graphics_) gp::GdipDeleteGraphics(graphics_); }
-    ScopedGraphics(const ScopedGraphics&) = delete;
-    ScopedGraphics& operator=(const ScopedGraphics&) = delete;
     Gdiplus::GpGraphics* get() const { return graphics_; }
 
 private:
@@ -25,12 +25,10 @@ private:
 };
 
 // A GDI+ image made for one drawing, disposed with GdipDisposeImage.
-class ScopedGpImage {
+class ScopedGpImage : NonCopyable {
 public:
     explicit ScopedGpImage(Gdiplus::GpImage* image = nullptr) : image_(image) {}
     ~ScopedGpImage() { if (image_) gp::GdipDisposeImage(image_); }
-    ScopedGpImage(const ScopedGpImage&) = delete;
-    ScopedGpImage& operator=(const ScopedGpImage&) = delete;
     Gdiplus::GpImage* get() const { return image_; }
 
 private:

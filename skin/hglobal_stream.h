@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/byte_span.h"
+#include "common/non_copyable.h"
 
 namespace skin {
 
@@ -18,7 +19,7 @@ namespace skin {
 // The destructor lets go like destroy(); detach() instead keeps block and
 // stream for the rest of the process (what a decoded image needs).
 // C++ copies are disabled: copy() makes a second holder explicitly.
-class HGlobalStream final {
+class HGlobalStream final : NonCopyable {
 public:
     HGLOBAL block = nullptr;
     IStream* stream = nullptr;
@@ -26,8 +27,6 @@ public:
     HGlobalStream() = default;
     HGlobalStream(HGlobalStream&& other) noexcept;
     HGlobalStream& operator=(HGlobalStream&& other) noexcept;
-    HGlobalStream(const HGlobalStream&) = delete;
-    HGlobalStream& operator=(const HGlobalStream&) = delete;
     ~HGlobalStream();
 
     // Lets go of the block and the stream (freeBlock).

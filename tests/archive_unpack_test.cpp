@@ -41,6 +41,21 @@ ZipItem with(ZipItem item, Change change)
     return item;
 }
 
+// An archive that must be refused, and how.
+struct Refusal {
+    const char* what;
+    std::string zip;
+    Outcome outcome;
+    std::string entry;  // the entry the reason must name, if any
+    UnpackOptions options = UnpackOptions();
+};
+
+// An archive of one entry whose name is refused as unsafe, named as it is.
+Refusal unsafeName(const char* what, const std::string& name)
+{
+    return {what, zipArchive({gbk(name)}), Outcome::UnsafeEntry, name};
+}
+
 // A library folder (with a GBK name, as players have them) and a place for
 // the archive beside it, in a scratch folder of their own.
 class Scratch {
@@ -195,14 +210,7 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
     UnpackOptions noRatioLimit;
     noRatioLimit.ratioFreeBytes = UINT64_MAX;
 
-    struct Case {
-        const char* what;
-        std::string zip;
-        Outcome outcome;
-        std::string entry;  // the entry the reason must name, if any
-        UnpackOptions options = UnpackOptions();
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"not an archive", "PK but no more", Outcome::Damaged, ""},
         {"cut in half", good.substr(0, good.size() / 2), Outcome::Damaged, ""},
         {"last byte missing", good.substr(0, good.size() - 1), Outcome::Damaged, ""},
@@ -233,40 +241,37 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
         {"more than the disk holds",
          zipArchive({with(gbk("huge.dat", "x", true), [](ZipItem& i) { i.size = 1ull << 52; })}), Outcome::NoSpace,
          "", noRatioLimit},
-        {"parent folder", zipArchive({gbk("../evil.txt")}), Outcome::UnsafeEntry, "../evil.txt"},
-        {"parent folder deeper", zipArchive({gbk("图/../../evil.txt")}), Outcome::UnsafeEntry, "图/../../evil.txt"},
-        {"parent folder with backslashes", zipArchive({gbk("图\\..\\..\\evil.txt")}), Outcome::UnsafeEntry,
-         "图\\..\\..\\evil.txt"},
-        {"drive and root", zipArchive({gbk("C:\\evil.txt")}), Outcome::UnsafeEntry, "C:\\evil.txt"},
-        {"drive-relative", zipArchive({gbk("c:evil.txt")}), Outcome::UnsafeEntry, "c:evil.txt"},
-        {"root", zipArchive({gbk("/evil.txt")}), Outcome::UnsafeEntry, "/evil.txt"},
-        {"root with a backslash", zipArchive({gbk("\\evil.txt")}), Outcome::UnsafeEntry, "\\evil.txt"},
-        {"network path", zipArchive({gbk("\\\\server\\share\\evil.txt")}), Outcome::UnsafeEntry,
-         "\\\\server\\share\\evil.txt"},
-        {"device", zipArchive({gbk("CON")}), Outcome::UnsafeEntry, "CON"},
-        {"device with extension", zipArchive({gbk("图/nul.txt")}), Outcome::UnsafeEntry, "图/nul.txt"},
-        {"device before a space", zipArchive({gbk("aux .ini")}), Outcome::UnsafeEntry, "aux .ini"},
-        {"device as a folder", zipArchive({gbk("com9/a.txt")}), Outcome::UnsafeEntry, "com9/a.txt"},
-        {"printer port", zipArchive({gbk("LPT1.dat")}), Outcome::UnsafeEntry, "LPT1.dat"},
-        {"stream name", zipArchive({gbk("a.txt:hidden")}), Outcome::UnsafeEntry, "a.txt:hidden"},
-        {"wildcard", zipArchive({gbk("a*.txt")}), Outcome::UnsafeEntry, "a*.txt"},
-        {"pipe", zipArchive({gbk("a|b.txt")}), Outcome::UnsafeEntry, "a|b.txt"},
-        {"angle bracket", zipArchive({gbk("<a>.txt")}), Outcome::UnsafeEntry, "<a>.txt"},
-        {"quote", zipArchive({gbk("\"a\".txt")}), Outcome::UnsafeEntry, "\"a\".txt"},
-        {"question mark", zipArchive({gbk("a?.txt")}), Outcome::UnsafeEntry, "a?.txt"},
+        unsafeName("parent folder", "../evil.txt"),
+        unsafeName("parent folder deeper", "图/../../evil.txt"),
+        unsafeName("parent folder with backslashes", "图\\..\\..\\evil.txt"),
+        unsafeName("drive and root", "C:\\evil.txt"),
+        unsafeName("drive-relative", "c:evil.txt"),
+        unsafeName("root", "/evil.txt"),
+        unsafeName("root with a backslash", "\\evil.txt"),
+        unsafeName("network path", "\\\\server\\share\\evil.txt"),
+        unsafeName("device", "CON"),
+        unsafeName("device with extension", "图/nul.txt"),
+        unsafeName("device before a space", "aux .ini"),
+        unsafeName("device as a folder", "com9/a.txt"),
+        unsafeName("printer port", "LPT1.dat"),
+        unsafeName("stream name", "a.txt:hidden"),
+        unsafeName("wildcard", "a*.txt"),
+        unsafeName("pipe", "a|b.txt"),
+        unsafeName("angle bracket", "<a>.txt"),
+        unsafeName("quote", "\"a\".txt"),
+        unsafeName("question mark", "a?.txt"),
         {"control byte", zipArchive({gbk(std::string("a\x01.txt"))}), Outcome::UnsafeEntry, "a\\x01.txt"},
-        {"ends in a dot", zipArchive({gbk("图/a.")}), Outcome::UnsafeEntry, "图/a."},
-        {"folder ends in a space", zipArchive({gbk("a /b.txt")}), Outcome::UnsafeEntry, "a /b.txt"},
-        {"empty part", zipArchive({gbk("a//b.txt")}), Outcome::UnsafeEntry, "a//b.txt"},
-        {"dot part", zipArchive({gbk("./a.txt")}), Outcome::UnsafeEntry, "./a.txt"},
+        unsafeName("ends in a dot", "图/a."),
+        unsafeName("folder ends in a space", "a /b.txt"),
+        unsafeName("empty part", "a//b.txt"),
+        unsafeName("dot part", "./a.txt"),
         {"flagged UTF-8 that is not", zipArchive({utf8("\xC3(.txt")}), Outcome::UnsafeEntry, "\\xC3(.txt"},
         {"a character GBK lacks", zipArchive({utf8(u8"\U0001F600.txt")}), Outcome::UnsafeEntry,
          "\\xF0\\x9F\\x98\\x80.txt"},
         {"a lone GBK lead byte", zipArchive({gbk("a\x81")}), Outcome::UnsafeEntry, "a\\x81"},
-        {"a path too long", zipArchive({gbk("图/" + std::string(240, 'a'))}), Outcome::UnsafeEntry,
-         "图/" + std::string(240, 'a')},
+        unsafeName("a path too long", "图/" + std::string(240, 'a')),
     };
-    for (const Case& c : cases) {
+    for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
         Scratch s;
         writeTreeFile(s.library, "旧图\\单位.ini", "old");

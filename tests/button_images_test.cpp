@@ -1,5 +1,5 @@
-// The fifteen embedded button images, decoded the way the program decodes
-// them (GDI+ from a memory stream) and checked pixel by pixel.
+// The fifteen embedded button images, decoded by the program's own decoder
+// (GDI+ from a memory stream) and checked pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/folder_tree.h"
+#include "common/non_copyable.h"
 #include "support/files.h"
 #include "support/unix_link.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // A drive letter of its own, mapped to a scratch folder, so a failing guard
 // could only ever empty that folder.
-class ScratchDrive {
+class ScratchDrive : NonCopyable {
 public:
     explicit ScratchDrive(const std::string& folder)
     {
@@ -28,8 +29,6 @@ public:
     {
         if (!drive_.empty()) removeUnixDrive(drive_[0]);
     }
-    ScratchDrive(const ScratchDrive&) = delete;
-    ScratchDrive& operator=(const ScratchDrive&) = delete;
     const std::string& drive() const { return drive_; }
 
 private:

@@ -7,6 +7,7 @@
 
 #include "common/file_bytes.h"
 #include "common/folder_listing.h"
+#include "common/non_copyable.h"
 #include "common/run_program.h"
 #include "support/main_window_fixture.h"
 #include "ui/events.h"
@@ -65,7 +66,7 @@ void closeNotepad(HWND window)
 }
 
 // A file that exists while the guard lives.
-class PlacedFile {
+class PlacedFile : NonCopyable {
 public:
     PlacedFile(const std::string& from, const std::string& to) : path_(to)
     {
@@ -75,8 +76,6 @@ public:
     {
         if (placed_) DeleteFileA(path_.c_str());
     }
-    PlacedFile(const PlacedFile&) = delete;
-    PlacedFile& operator=(const PlacedFile&) = delete;
     bool placed() const { return placed_; }
 
 private:

@@ -25,9 +25,54 @@ constexpr char kBrindlow[] = "Brindlow提示！";
 constexpr char kNothingSelected[] = "请选中一个地图文件！";
 constexpr char kReplaceCaption[] = "确认覆盖文件";
 
+// The list states that name no map, which every map command must refuse.
+struct NoMap {
+    const char* what;
+    bool listLibrary;
+    const char* entry;  // null: leave the list without a selection
+};
+const NoMap kNoMaps[] = {
+    {"no selection", true, nullptr},
+    {"list not read from a library", false, "m1"},
+    {"parent entry", true, ".."},
+    {"current entry", true, "."},
+    {"empty entry", true, ""},
+    {"entry with a backslash", true, "m1\\sub"},
+    {"entry with a slash", true, "m1/sub"},
+};
+
+// A message box as the player sees it: caption, text, and an icon or none.
+void expectBox(const SeenDialog& box, const std::string& caption, const std::string& text, bool icon)
+{
+    EXPECT_EQ(caption, box.caption);
+    EXPECT_EQ(text, box.text);
+    EXPECT_EQ(icon, box.hasIcon);
+}
+
 }  // namespace
 
-class LoadMapTest : public MapFixture {};
+class MapCommandTest : public MapFixture {
+protected:
+    // Runs `command` with the list in each state of kNoMaps: each time it
+    // shows one box, saying that no map is selected. Then `check(row)`
+    // looks at what the command left.
+    template <typename Check>
+    void expectNothingSelected(void (*command)(), Check check)
+    {
+        for (const NoMap& row : kNoMaps) {
+            SCOPED_TRACE(row.what);
+            showOnly(row.listLibrary, row.entry);
+            DialogWatcher watcher({IDOK});
+            command();
+            const auto& seen = watcher.join();
+            ASSERT_EQ(1u, seen.size());
+            expectBox(seen[0], kBrindlow, kNothingSelected, true);
+            check(row);
+        }
+    }
+};
+
+class LoadMapTest : public MapCommandTest {};
 
 TEST_F(LoadMapTest, CopiesTheMapWithItsSubFoldersAndConfirmsInATaskModalBox)
 {
@@ -39,9 +84,7 @@ TEST_F(LoadMapTest, CopiesTheMapWithItsSubFoldersAndConfirmsInATaskModalBox)
     loadSelectedMap();
     const auto& seen = watcher.join();
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ(kInfo, seen[0].caption);
-    EXPECT_EQ("已载入地图！", seen[0].text);
-    EXPECT_FALSE(seen[0].hasIcon);
+    expectBox(seen[0], kInfo, "已载入地图！", false);
     EXPECT_EQ(nullptr, seen[0].owner);
     EXPECT_FALSE(windowEnabledDuringBox) << "task-modal: the program's window waits";
     EXPECT_EQ("a.txt", readFile(game / "a.txt"));
@@ -91,29 +134,7 @@ TEST_F(LoadMapTest, TheReplaceConfirmationDecidesAndOnlyFullSuccessIsConfirmed)
 TEST_F(LoadMapTest, NothingToActOnIsReportedAndNothingIsCopied)
 {
     makeMap("m1", {"a.txt"});
-    struct Row {
-        const char* what;
-        bool listLibrary;
-        const char* entry;  // null: leave the list without a selection
-    };
-    const Row rows[] = {
-        {"no selection", true, nullptr},
-        {"list not read from a library", false, "m1"},
-        {"parent entry", true, ".."},
-        {"current entry", true, "."},
-        {"entry with a separator", true, "m1\\sub"},
-    };
-    for (const Row& row : rows) {
-        showOnly(row.listLibrary, row.entry);
-        DialogWatcher watcher({IDOK});
-        loadSelectedMap();
-        const auto& seen = watcher.join();
-        ASSERT_EQ(1u, seen.size()) << row.what;
-        EXPECT_EQ(kBrindlow, seen[0].caption) << row.what;
-        EXPECT_EQ(kNothingSelected, seen[0].text) << row.what;
-        EXPECT_TRUE(seen[0].hasIcon) << row.what;
-        EXPECT_FALSE(exists(game / "a.txt")) << row.what;
-    }
+    expectNothingSelected(loadSelectedMap, [&](const NoMap&) { EXPECT_FALSE(exists(game / "a.txt")); });
 }
 
 TEST_F(LoadMapTest, AnEmptyGameFolderIsReportedAndNothingIsCopied)
@@ -148,7 +169,7 @@ TEST_F(LoadMapTest, CopiesFromTheListedLibraryEvenAfterTheFolderTextChanged)
     EXPECT_FALSE(exists(game / "unseen.txt"));
 }
 
-class DeleteMapTest : public MapFixture {};
+class DeleteMapTest : public MapCommandTest {};
 
 TEST_F(DeleteMapTest, AQuestionAboutAnotherLibraryThanTheBoxNamesIt)
 {
@@ -182,9 +203,7 @@ TEST_F(DeleteMapTest, NoKeepsTheMapAndTheListIsReRead)
     deleteSelectedMap();
     const auto& seen = watcher.join();
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ(kBrindlow, seen[0].caption);
-    EXPECT_EQ("是否删除m1？", seen[0].text);
-    EXPECT_FALSE(seen[0].hasIcon);
+    expectBox(seen[0], kBrindlow, "是否删除m1？", false);
     EXPECT_EQ(nullptr, seen[0].owner);
     EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[0].buttons);
     EXPECT_TRUE(exists(library / "m1\\a.txt"));
@@ -200,9 +219,7 @@ TEST_F(DeleteMapTest, YesRemovesTheMapConfirmsAndReReadsTheList)
     deleteSelectedMap();
     const auto& seen = watcher.join();
     ASSERT_EQ(2u, seen.size());
-    EXPECT_EQ(kBrindlow, seen[1].caption);
-    EXPECT_EQ("地图m1已删除！", seen[1].text);
-    EXPECT_TRUE(seen[1].hasIcon);
+    expectBox(seen[1], kBrindlow, "地图m1已删除！", true);
     EXPECT_FALSE(exists(library / "m1"));
     ASSERT_EQ(1, maplist::count());
     EXPECT_EQ("m2", maplist::text(0));
@@ -237,32 +254,10 @@ TEST_F(DeleteMapTest, ADotFileKeepsItsMapAndNothingIsConfirmed)
 TEST_F(DeleteMapTest, NothingToActOnIsReportedNothingIsRemovedAndTheListIsReRead)
 {
     makeMap("m1", {"a.txt", "sub\\b.txt"});
-    struct Row {
-        const char* what;
-        bool listLibrary;
-        const char* entry;
-    };
-    const Row rows[] = {
-        {"no selection", true, nullptr},
-        {"list not read from a library", false, "m1"},
-        {"parent entry", true, ".."},
-        {"current entry", true, "."},
-        {"empty entry", true, ""},
-        {"entry with a backslash", true, "m1\\sub"},
-        {"entry with a slash", true, "m1/sub"},
-    };
-    for (const Row& row : rows) {
-        showOnly(row.listLibrary, row.entry);
-        DialogWatcher watcher({IDOK});
-        deleteSelectedMap();
-        const auto& seen = watcher.join();
-        ASSERT_EQ(1u, seen.size()) << row.what;
-        EXPECT_EQ(kBrindlow, seen[0].caption) << row.what;
-        EXPECT_EQ(kNothingSelected, seen[0].text) << row.what;
-        EXPECT_TRUE(seen[0].hasIcon) << row.what;
-        EXPECT_TRUE(exists(library / "m1\\sub\\b.txt")) << row.what;
-        EXPECT_EQ(row.listLibrary ? 1 : 0, maplist::count()) << row.what << ": list re-read";
-    }
+    expectNothingSelected(deleteSelectedMap, [&](const NoMap& row) {
+        EXPECT_TRUE(exists(library / "m1\\sub\\b.txt"));
+        EXPECT_EQ(row.listLibrary ? 1 : 0, maplist::count()) << "list re-read";
+    });
     EXPECT_TRUE(exists(library.path()));
 }
 
@@ -323,22 +318,11 @@ class OpenMapFolderTest : public MapFixture {};
 TEST_F(OpenMapFolderTest, TheFolderOpenedIsTheSelectedMapInTheListedLibrary)
 {
     makeMap("m1");
-    struct Row {
-        const char* what;
-        bool listLibrary;
-        const char* entry;
-        std::string expected;
-    };
-    const Row rows[] = {
-        {"a map", true, "m1", library / "m1"},
-        {"no selection", true, nullptr, ""},
-        {"list not read from a library", false, "m1", ""},
-        {"parent entry", true, "..", ""},
-        {"entry with a separator", true, "m1\\x", ""},
-    };
-    for (const Row& row : rows) {
+    showOnly(true, "m1");
+    EXPECT_EQ(library / "m1", selectedMapPath());
+    for (const NoMap& row : kNoMaps) {
         showOnly(row.listLibrary, row.entry);
-        EXPECT_EQ(row.expected, selectedMapPath()) << row.what;
+        EXPECT_EQ("", selectedMapPath()) << row.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/non_copyable.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"
@@ -17,7 +18,7 @@ using namespace ui;
 namespace {
 
 // Holds a file or folder open without sharing, as a running game would.
-class OpenedWithoutSharing {
+class OpenedWithoutSharing : NonCopyable {
 public:
     explicit OpenedWithoutSharing(const std::string& path)
         : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
@@ -28,8 +29,6 @@ public:
     {
         if (valid()) CloseHandle(handle_);
     }
-    OpenedWithoutSharing(const OpenedWithoutSharing&) = delete;
-    OpenedWithoutSharing& operator=(const OpenedWithoutSharing&) = delete;
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
 
 private:

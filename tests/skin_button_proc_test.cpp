@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/non_copyable.h"
 #include "skin/button_paint.h"
 #include "skin/button_proc.h"
 #include "skin/png_control.h"
@@ -160,12 +161,10 @@ void deliver(HWND button, Event event)
 
 // A device context that records into an enhanced metafile; close() ends
 // the recording and hands over the metafile.
-class MetafileDC {
+class MetafileDC : NonCopyable {
 public:
     MetafileDC() : dc_(CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr)) {}
     ~MetafileDC() { if (dc_) DeleteEnhMetaFile(CloseEnhMetaFile(dc_)); }
-    MetafileDC(const MetafileDC&) = delete;
-    MetafileDC& operator=(const MetafileDC&) = delete;
     HDC get() const { return dc_; }
     HENHMETAFILE close() { return dc_ ? CloseEnhMetaFile(std::exchange(dc_, nullptr)) : nullptr; }
 
@@ -175,7 +174,7 @@ private:
 
 // What one drawing of the button sends to a device context, recorded in an
 // enhanced metafile: every output call, GDI+'s included, leaves a record.
-class DrawingRecord {
+class DrawingRecord : NonCopyable {
 public:
     explicit DrawingRecord(HWND button)
     {
@@ -186,8 +185,6 @@ public:
         if (file_) EnumEnhMetaFile(nullptr, file_, collect, this, nullptr);
     }
     ~DrawingRecord() { if (file_) DeleteEnhMetaFile(file_); }
-    DrawingRecord(const DrawingRecord&) = delete;
-    DrawingRecord& operator=(const DrawingRecord&) = delete;
 
     bool made() const { return file_ != nullptr; }
     // The types of the records between the header and the end.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/non_copyable.h"
 #include "skin/gdiplus_flat.h"
 #include "skin/hglobal_stream.h"
 #include "skin/image_decode.h"
@@ -282,7 +283,7 @@ TEST_F(SkinStateImages, SetStateImagesStoresAGivenZero)
 // Image bytes on a page of their own that cannot be read: the first read of
 // them, by anyone, is noted and the page made readable, so the reader goes
 // on as if nothing had happened. One watch at a time.
-class WatchedBytes {
+class WatchedBytes : NonCopyable {
 public:
     explicit WatchedBytes(const std::vector<unsigned char>& bytes) : size_(bytes.size())
     {
@@ -301,8 +302,6 @@ public:
         watched_ = nullptr;
         if (page_) VirtualFree(page_, 0, MEM_RELEASE);
     }
-    WatchedBytes(const WatchedBytes&) = delete;
-    WatchedBytes& operator=(const WatchedBytes&) = delete;
 
     bool ready() const { return page_ && handler_; }
     ByteSpan span() const { return ByteSpan{page_, size_}; }

@@ -4,15 +4,14 @@
 
 #include <windows.h>
 
+#include "common/non_copyable.h"
 #include "common/scoped_win.h"
 
 namespace ui {
 
-class BackgroundPicture {
+class BackgroundPicture : NonCopyable {
 public:
     BackgroundPicture() = default;
-    BackgroundPicture(const BackgroundPicture&) = delete;
-    BackgroundPicture& operator=(const BackgroundPicture&) = delete;
 
     // Paints into a paint DC. The picture is decoded the first time it is
     // needed and kept for the life of this object.

@@ -2,6 +2,7 @@
 
 #include "archive/map_unpack.h"
 #include "common/folder_listing.h"
+#include "common/non_copyable.h"
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
 #include "ui/map_list.h"
@@ -14,7 +15,7 @@ std::string g_listedLibrary;
 
 // Holds the list's drawing while it fills, so a large library is not
 // redrawn entry by entry.
-class ScopedNoRedraw {
+class ScopedNoRedraw : NonCopyable {
 public:
     explicit ScopedNoRedraw(HWND hwnd) : hwnd_(hwnd) { SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0); }
     ~ScopedNoRedraw()
@@ -22,8 +23,6 @@ public:
         SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
-    ScopedNoRedraw(const ScopedNoRedraw&) = delete;
-    ScopedNoRedraw& operator=(const ScopedNoRedraw&) = delete;
 
 private:
     HWND hwnd_;

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace ui {
 
 void addProgramWindow(HWND hwnd);
@@ -19,12 +21,10 @@ const std::vector<HWND>& programWindows();
 // enabled state, the foreground window and the active window are given
 // back.
 
-class ProgramWindowsGuard {
+class ProgramWindowsGuard : NonCopyable {
 public:
     ProgramWindowsGuard();
     ~ProgramWindowsGuard();
-    ProgramWindowsGuard(const ProgramWindowsGuard&) = delete;
-    ProgramWindowsGuard& operator=(const ProgramWindowsGuard&) = delete;
 
     // The window that was active when the guard was taken (null if none):
     // the owner for a shell dialog.

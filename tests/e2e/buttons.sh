@@ -35,6 +35,19 @@ pressed_only_point() {
     sort -k2,2nr | head -1 | tr '_' ' '
 }
 
+# check_shot NAME WHAT COLOUR [WHAT_BESIDE COLOUR_BESIDE]: takes the
+# screenshot NAME (its path into $checked) and checks the current button
+# there: its ink point shows COLOUR and, given the last two and where the
+# pressed image inks a pixel of its own ($px $py), that pixel shows
+# COLOUR_BESIDE.
+check_shot() {
+  checked=$(shot "$1")
+  check_eq "$role $2" "$3" "$(pixel "$checked" $sx $sy)"
+  if [[ $# -gt 3 && -n $px ]]; then
+    check_eq "$role $4" "$5" "$(pixel "$checked" $((ox + bx + px)) $((oy + by + py)))"
+  fi
+}
+
 violet="124,36,193"
 # role image x y width height over-colour
 buttons=(
@@ -71,18 +84,14 @@ for entry in "${buttons[@]}"; do
 
   pointer_to $((bx + ix)) $((by + iy))
   sleep 0.4
-  over=$(shot "$role-over")
-  check_eq "$role under the pointer" "$red" "$(pixel "$over" $sx $sy)"
+  check_shot "$role-over" "under the pointer" "$red"
+  over=$checked
   check_eq "$role state under the pointer" 1 "$(probe state "$role")"
 
   xdotool mousedown 1
   sleep 0.4
-  down=$(shot "$role-down")
-  check_eq "$role pressed" "0,0,0" "$(pixel "$down" $sx $sy)"
-  if [[ -n $px ]]; then
-    check_eq "$role pressed ink beside the normal image" "0,0,0" \
-      "$(pixel "$down" $((ox + bx + px)) $((oy + by + py)))"
-  fi
+  check_shot "$role-down" "pressed" "0,0,0" "pressed ink beside the normal image" "0,0,0"
+  down=$checked
   check_eq "$role state pressed" 2 "$(probe state "$role")"
 
   # Leave the button with the mouse still down, so releasing clicks nothing.
@@ -90,13 +99,9 @@ for entry in "${buttons[@]}"; do
   sleep 0.2
   xdotool mouseup 1
   sleep 0.6
-  back=$(shot "$role-back")
-  check_eq "$role after the pointer left" "$violet" "$(pixel "$back" $sx $sy)"
-  if [[ -n $px ]]; then
-    # A pressed image caught in the cached background would show here.
-    check_eq "$role no pressed image left behind" "$below_pressed" \
-      "$(pixel "$back" $((ox + bx + px)) $((oy + by + py)))"
-  fi
+  # A pressed image caught in the cached background would show beside.
+  check_shot "$role-back" "after the pointer left" "$violet" "no pressed image left behind" "$below_pressed"
+  back=$checked
   for img in "$over" "$down" "$back"; do
     check_eq "$role transparent pixel keeps the background" "$background" \
       "$(pixel "$img" $((ox + bx + cx)) $((oy + by + cy)))"

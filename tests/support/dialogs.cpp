@@ -52,15 +52,6 @@ BOOL CALLBACK findVisibleOfClass(HWND hwnd, LPARAM lParam)
     return FALSE;
 }
 
-// A visible top-level window of this process and class that is not in
-// `skip`, or null.
-HWND findOwnWindow(const char* className, const std::vector<HWND>& skip = {})
-{
-    FindState state{GetCurrentProcessId(), className, &skip, nullptr};
-    EnumWindows(findVisibleOfClass, reinterpret_cast<LPARAM>(&state));
-    return state.found;
-}
-
 BOOL CALLBACK findAnyDialog(HWND hwnd, LPARAM found)
 {
     DWORD process = 0;
@@ -79,6 +70,13 @@ bool anyOwnDialog()
     bool found = false;
     EnumWindows(findAnyDialog, reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+HWND findOwnWindow(const char* className, const std::vector<HWND>& skip)
+{
+    FindState state{GetCurrentProcessId(), className, &skip, nullptr};
+    EnumWindows(findVisibleOfClass, reinterpret_cast<LPARAM>(&state));
+    return state.found;
 }
 
 DialogWatcher::DialogWatcher(std::vector<int> answers, DWORD timeoutMs)

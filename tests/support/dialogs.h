@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testing_support {
 
 // A dialog (class "#32770") of this process as the watcher saw it.
@@ -25,7 +27,7 @@ struct SeenDialog {
 // Watches for dialogs of this process on a thread of its own and answers
 // each with a command, in order. Stops after the last answer or on
 // destruction. Use while the test thread sits in the modal loop.
-class DialogWatcher {
+class DialogWatcher : NonCopyable {
 public:
     explicit DialogWatcher(std::vector<int> answers, DWORD timeoutMs = 10000);
     // `beforeAnswer` runs on the watcher thread for each dialog found, after
@@ -36,8 +38,6 @@ public:
     DialogWatcher(std::vector<int> answers, std::function<void(HWND)> beforeAnswer,
                   DWORD timeoutMs = 10000, std::function<bool(HWND)> passOver = nullptr);
     ~DialogWatcher();
-    DialogWatcher(const DialogWatcher&) = delete;
-    DialogWatcher& operator=(const DialogWatcher&) = delete;
 
     // Waits for the watcher to finish; the dialogs it answered.
     const std::vector<SeenDialog>& join();
@@ -61,13 +61,18 @@ private:
 // box lingers hidden for a while).
 bool anyOwnDialog();
 
+// A visible top-level window of this process and class ("#32770" for a
+// dialog) that is not in `skip` (an answered dialog can stay visible until
+// its modal loop ends), or null.
+HWND findOwnWindow(const char* className, const std::vector<HWND>& skip = {});
+
 // Reads what a dialog shows.
 SeenDialog describeDialog(HWND dialog);
 
 // Watches for a pop-up menu window ("#32768") of this process, records it,
 // then posts the given keys to `keyTarget` (the menu loop reads the
 // thread's whole queue, so the owner window is a fine target).
-class MenuWatcher {
+class MenuWatcher : NonCopyable {
 public:
     MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs = 5000);
     // Chooses the item at `position`: presses Down until that item is the
@@ -75,8 +80,6 @@ public:
     static constexpr WPARAM kChoose = 0x10000;
     static std::vector<WPARAM> choose(int position) { return {kChoose + static_cast<WPARAM>(position)}; }
     ~MenuWatcher();
-    MenuWatcher(const MenuWatcher&) = delete;
-    MenuWatcher& operator=(const MenuWatcher&) = delete;
 
     struct Seen {
         bool shown = false;

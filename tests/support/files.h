@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testing_support {
 
 // A fresh folder under the temporary folder, removed with everything in it
 // on destruction. `name` may hold GBK characters.
-class TempDir {
+class TempDir : NonCopyable {
 public:
     explicit TempDir(const std::string& name = "qm");
     ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& child) const { return path_ + "\\" + child; }
@@ -37,7 +37,7 @@ void removeTree(const std::string& path);
 std::string testProgramFolder();
 
 // Makes a folder the current directory for its lifetime.
-class CurrentFolder {
+class CurrentFolder : NonCopyable {
 public:
     explicit CurrentFolder(const std::string& folder)
     {
@@ -45,8 +45,6 @@ public:
         SetCurrentDirectoryA(folder.c_str());
     }
     ~CurrentFolder() { SetCurrentDirectoryA(saved_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
 
 private:
     char saved_[MAX_PATH] = {};

@@ -27,73 +27,24 @@ GdiplusSession::~GdiplusSession()
     if (token_) Gdiplus::GdiplusShutdown(token_);
 }
 
-
-namespace {
-
-// Releases a COM stream once.
-class StreamRef {
-public:
-    StreamRef() = default;
-    ~StreamRef() { if (stream_) stream_->Release(); }
-    StreamRef(const StreamRef&) = delete;
-    StreamRef& operator=(const StreamRef&) = delete;
-    IStream** out() { return &stream_; }
-    IStream* get() const { return stream_; }
-
-private:
-    IStream* stream_ = nullptr;
-};
-
-// Disposes a GDI+ bitmap once.
-class BitmapRef {
-public:
-    BitmapRef() = default;
-    ~BitmapRef() { if (bitmap_) gp::GdipDisposeImage(bitmap_); }
-    BitmapRef(const BitmapRef&) = delete;
-    BitmapRef& operator=(const BitmapRef&) = delete;
-    Gdiplus::GpBitmap** out() { return &bitmap_; }
-    Gdiplus::GpBitmap* get() const { return bitmap_; }
-
-private:
-    Gdiplus::GpBitmap* bitmap_ = nullptr;
-};
-
-// A stream over a copy of the bytes; the stream frees the memory.
-bool openStream(ByteSpan bytes, StreamRef* stream)
-{
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size);
-    if (!memory) return false;
-    void* target = GlobalLock(memory);
-    if (!target) {
-        GlobalFree(memory);
-        return false;
-    }
-    std::memcpy(target, bytes.data, bytes.size);
-    GlobalUnlock(memory);
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream->out()))) {
-        GlobalFree(memory);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
+// The program's own decoder (skin::decodeImage) makes the image, so the
+// tests see the pixels the program draws. The image is disposed here; its
+// copy of the bytes stays for the rest of the process, as the program's
+// images do.
 bool decodeImage(ByteSpan bytes, ArgbImage* image)
 {
     *image = ArgbImage();
-    StreamRef stream;
-    if (!bytes.data || !openStream(bytes, &stream)) return false;
-    BitmapRef bitmap;
-    if (gp::GdipCreateBitmapFromStream(stream.get(), bitmap.out()) != Gdiplus::Ok) return false;
+    const skin::ScopedGpImage decoded(skin::decodeImage(bytes));
+    if (!decoded.get()) return false;
+    auto* bitmap = static_cast<Gdiplus::GpBitmap*>(decoded.get());
 
     UINT width = 0, height = 0;
-    gp::GdipGetImageWidth(bitmap.get(), &width);
-    gp::GdipGetImageHeight(bitmap.get(), &height);
+    gp::GdipGetImageWidth(bitmap, &width);
+    gp::GdipGetImageHeight(bitmap, &height);
     Gdiplus::GpRect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
     Gdiplus::BitmapData data{};
-    if (gp::GdipBitmapLockBits(bitmap.get(), &all, Gdiplus::ImageLockModeRead,
-                               PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+    if (gp::GdipBitmapLockBits(bitmap, &all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) !=
+        Gdiplus::Ok) {
         return false;
     }
     image->width = static_cast<int>(width);
@@ -103,10 +54,9 @@ bool decodeImage(ByteSpan bytes, ArgbImage* image)
         const auto* row = static_cast<const unsigned char*>(data.Scan0) + y * data.Stride;
         std::memcpy(&image->pixels[y * width], row, width * sizeof(std::uint32_t));
     }
-    gp::GdipBitmapUnlockBits(bitmap.get(), &data);
+    gp::GdipBitmapUnlockBits(bitmap, &data);
     return true;
 }
-
 
 void Pixels::fillRect(int left, int top, int right, int bottom, std::uint32_t argb)
 {

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "common/byte_span.h"
+#include "common/non_copyable.h"
 #include "skin/skin_types.h"
 
 namespace testing_support {
 
-class GdiplusSession {
+class GdiplusSession : NonCopyable {
 public:
     GdiplusSession();
     ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
     bool started() const { return token_ != 0; }
 
 private:
@@ -39,7 +38,8 @@ struct ArgbImage {
     std::uint32_t rgb(int x, int y) const { return at(x, y) & 0xFFFFFFu; }
 };
 
-// Decodes PNG (or any GDI+ format) bytes. Needs a started
+// Decodes PNG (or any GDI+ format) bytes with the program's own decoder,
+// skin::decodeImage: the one way the tests decode an image. Needs a started
 // testing_support::GdiplusSession.
 // Returns false, leaving *image empty, when GDI+ cannot decode them.
 bool decodeImage(ByteSpan bytes, ArgbImage* image);

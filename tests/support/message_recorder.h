@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testing_support {
 
 struct RecordedMessage {
@@ -20,11 +22,9 @@ struct RecordedMessage {
     LPARAM lParam;
 };
 
-class MessageRecorder {
+class MessageRecorder : NonCopyable {
 public:
     MessageRecorder() = default;
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
     // Stops recording for every window that is still there: a window made
     // by createWindow answers like DefWindowProcA from then on, and an
     // interposed one gets its procedure back unless the window has been

@@ -6,15 +6,15 @@
 
 #include <string>
 
+#include "common/non_copyable.h"
+
 namespace testing_support {
 
-class RunningProgram {
+class RunningProgram : NonCopyable {
 public:
     RunningProgram() = default;
     // Ends the process if it is still running.
     ~RunningProgram();
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
 
     // Copies the program into `folder` and starts it from another working
     // folder, as a shortcut might. True once its main window is visible.

@@ -5,15 +5,15 @@
 
 #include <windows.h>
 
+#include "common/non_copyable.h"
+
 namespace testing_support {
 
 // Destroys a window at the end of a test.
-class ScopedWindow {
+class ScopedWindow : NonCopyable {
 public:
     explicit ScopedWindow(HWND hwnd = nullptr) : hwnd_(hwnd) {}
     ~ScopedWindow() { if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_); }
-    ScopedWindow(const ScopedWindow&) = delete;
-    ScopedWindow& operator=(const ScopedWindow&) = delete;
     HWND get() const { return hwnd_; }
 
 private:
