@@ -3,19 +3,18 @@
 
 #include <unknwn.h>
 
+#include "common/non_copyable.h"
+
 namespace win {
 
 template <class Interface>
-class ScopedComPtr {
+class ScopedComPtr : NonCopyable {
 public:
     ScopedComPtr() = default;
     ~ScopedComPtr()
     {
         if (pointer_) pointer_->Release();
     }
-    ScopedComPtr(const ScopedComPtr&) = delete;
-    ScopedComPtr& operator=(const ScopedComPtr&) = delete;
-
     Interface* get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }
     explicit operator bool() const { return pointer_ != nullptr; }

@@ -18,20 +18,12 @@ namespace {
 
 std::string goodArchive()
 {
-    auto item = [](const std::string& name, const std::string& data, bool deflate, bool utf8) {
-        ZipItem i;
-        i.name = name;
-        i.data = data;
-        i.deflate = deflate;
-        i.utf8 = utf8;
-        return i;
-    };
     return zipArchive({
-        item(u8"图/说明.txt", "说明：两个人的地图\r\n", true, true),
-        item("图/地形/高原.ini", "[高原]\r\n高度=12\r\n" + noise(600, 7), true, false),
-        item("图/淺/灘.dat", noise(300, 8), false, false),
-        item("图/空/", "", false, false),
-        item(u8"图/河流.dat", std::string(3000, 'w') + noise(200, 9), true, true),
+        zipItem(u8"图/说明.txt", "说明：两个人的地图\r\n", true, true),
+        zipItem("图/地形/高原.ini", "[高原]\r\n高度=12\r\n" + noise(600, 7), true, false),
+        zipItem("图/淺/灘.dat", noise(300, 8), false, false),
+        zipItem("图/空/", "", false, false),
+        zipItem(u8"图/河流.dat", std::string(3000, 'w') + noise(200, 9), true, true),
     });
 }
 

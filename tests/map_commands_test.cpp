@@ -20,7 +20,6 @@ using namespace ui;
 
 namespace {
 
-constexpr char kInfo[] = "信息：";
 constexpr char kBrindlow[] = "Brindlow提示！";
 constexpr char kNothingSelected[] = "请选中一个地图文件！";
 constexpr char kReplaceCaption[] = "确认覆盖文件";

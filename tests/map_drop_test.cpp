@@ -16,11 +16,9 @@
 #include "ui/map_library.h"
 
 using namespace testing_support;
-using namespace ui;
 
 namespace {
 
-constexpr char kInfo[] = "信息：";
 constexpr char kWhatCanBeDropped[] = "可以拖到窗口上的是地图文件夹和.zip压缩包，它们会被加入地图目录。";
 constexpr char kNotAdded[] = "下列项目没有加入地图目录：\r\n";
 constexpr char kUnpackTitle[] = "正在解压地图";
@@ -56,7 +54,7 @@ std::vector<std::string> sorted(std::vector<std::string> names)
 std::vector<std::string> listedMaps()
 {
     std::vector<std::string> names;
-    for (int i = 0; i < maplist::count(); ++i) names.push_back(maplist::text(i));
+    for (int i = 0; i < ui::maplist::count(); ++i) names.push_back(ui::maplist::text(i));
     return sorted(names);
 }
 
@@ -126,7 +124,7 @@ protected:
         return watcher.finish();
     }
 
-    std::string selected() const { return maplist::text(maplist::selection()); }
+    std::string selected() const { return ui::maplist::text(ui::maplist::selection()); }
 
     TempDir downloads{"qmdl"};
 };

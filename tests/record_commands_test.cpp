@@ -18,7 +18,6 @@ using namespace ui;
 
 namespace {
 
-constexpr char kInfo[] = "信息：";
 constexpr int kYesToAll = 12807;
 
 std::vector<record::LoadedMap> mapsNamed(std::initializer_list<const char*> list)

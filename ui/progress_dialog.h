@@ -11,19 +11,18 @@
 #include <cstdint>
 #include <string>
 
+#include "common/non_copyable.h"
 #include "common/scoped_com.h"
 #include "ui/program_windows_guard.h"
 
 namespace ui {
 
-class ProgressDialog {
+class ProgressDialog : NonCopyable {
 public:
     // Shows the dialog with a title and a first line (GBK). Without the
     // shell's dialog the work runs all the same, without a Cancel button.
     ProgressDialog(const std::string& title, const std::string& line);
     ~ProgressDialog();
-    ProgressDialog(const ProgressDialog&) = delete;
-    ProgressDialog& operator=(const ProgressDialog&) = delete;
 
     // Moves the bar to `done` of `total`; false once the user has asked to
     // cancel. Cheap enough to call for every block of work: the dialog is

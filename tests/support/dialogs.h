@@ -14,6 +14,9 @@
 
 namespace testing_support {
 
+// The caption of the program's message boxes when they are given none.
+constexpr char kInfo[] = "信息：";
+
 // A dialog (class "#32770") of this process as the watcher saw it.
 struct SeenDialog {
     std::string caption;
