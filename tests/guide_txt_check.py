@@ -4,9 +4,10 @@ file the release package carries for Notepad on a Chinese Windows:
 
   - it is GBK: it decodes strictly and encodes back to the very same bytes;
   - every line ends in CR LF, the last one too, and no CR or LF stands alone;
-  - it says what the guide says: the same letters, digits and Chinese
-    characters in the same order (pictures and link targets aside), found
-    here by another way than the converter's;
+  - it says what the guide says: every character of it but spaces and line
+    ends, in the same order (pictures, Markdown marks and the text file's
+    heading underlines aside), found here by another way than the
+    converter's;
   - no Markdown mark is left over to show in Notepad.
 
     guide_txt_check.py TXT MD           checks TXT against MD
@@ -17,17 +18,29 @@ import re
 import sys
 
 
-def words(text):
-    return "".join(c for c in text if c.isalnum())
-
-
-def guide_words(markdown):
+def marks_dropped(markdown):
+    """The guide's text as the text file must hold it: without its pictures,
+    code fences, heading signs, code quotes and link targets."""
     kept = []
     for line in markdown.splitlines():
-        if re.fullmatch(r"\s*!\[[^\]]*\]\([^)]*\)\s*", line):
-            continue  # a picture: the text file has none
-        kept.append(re.sub(r"\]\([^)]*\)", "]", line))
-    return words("\n".join(kept))
+        if re.fullmatch(r"\s*!\[[^\]]*\]\([^)]*\)\s*", line) or line.strip().startswith("```"):
+            continue
+        line = re.sub(r"^#+\s+", "", line)
+        line = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", line)
+        kept.append(line.replace("**", "").replace("`", ""))
+    return "\n".join(kept)
+
+
+def underlines_dropped(text):
+    """The text file without what it adds: heading underlines and 【】."""
+    lines = [l for l in text.split("\r\n") if not re.fullmatch(r"(=+|-+)", l)]
+    return "\n".join(lines).replace("【", "").replace("】", "")
+
+
+def visible(text):
+    """Every character but spaces and line ends, in order: line breaks and
+    indents may differ, nothing else."""
+    return "".join(text.split())
 
 
 def problems(data, markdown):
@@ -46,7 +59,7 @@ def problems(data, markdown):
     if lone_lf or lone_cr:
         found.append(f"{lone_lf} LF and {lone_cr} CR outside CR LF pairs")
 
-    have, want = words(text), guide_words(markdown)
+    have, want = visible(underlines_dropped(text)), visible(marks_dropped(markdown))
     if have != want:
         at = next((i for i, (a, b) in enumerate(zip(have, want)) if a != b), min(len(have), len(want)))
         found.append(f"the text differs from the guide at character {at}: "
@@ -72,6 +85,8 @@ FAULTS = [
     ("a line dropped", lambda d: b"\r\n".join(l for i, l in enumerate(d.split(b"\r\n")) if i != 3)),
     ("the last third cut off", lambda d: d[:len(d) * 2 // 3].rsplit(b"\r\n", 1)[0] + b"\r\n"),
     ("two characters swapped", lambda d: d.replace("载入".encode("gbk"), "入载".encode("gbk"), 1)),
+    ("a quote moved past a word", lambda d: d.replace("“载入".encode("gbk"), "载入“".encode("gbk"), 1)),
+    ("a comma lost", lambda d: d.replace("，".encode("gbk"), b"", 1)),
     ("a bold mark left", lambda d: d.replace("载入".encode("gbk"), "**载入**".encode("gbk"), 1)),
     ("a heading sign left", lambda d: b"# " + d),
     ("a byte GBK lacks", lambda d: d + b"\x80\r\n"),

@@ -49,46 +49,49 @@ def plain_inline(text):
 def tokens(text):
     """Splits text into (word, space_before) pairs that a line may break
     between: a Chinese character alone, a run of other characters, or a
-    code span whole, with punctuation held to its neighbour."""
+    code span whole. Opening punctuation is held to what follows it and
+    closing punctuation to what comes before it, so neither starts or ends
+    a line on its own; the characters keep their order."""
     result = []
     space = False
     opening = ""
+    run = ""
+
+    def add(word):
+        nonlocal opening, space
+        result.append([opening + word, space])
+        opening, space = "", False
+
     for i, piece in enumerate(text.split(CODE)):
         if i % 2:  # a code span
-            result.append([opening + piece, space])
-            opening, space = "", False
+            if run:
+                add(run)
+                run = ""
+            add(piece)
             continue
-        run = ""
         for c in piece:
             wide = unicodedata.east_asian_width(c) in "WFA"
             if c == " ":
                 if run:
-                    result.append([opening + run, space])
-                    opening, run = "", ""
+                    add(run)
+                    run = ""
                 space = True
-            elif c in CLOSING and not run and result and not space:
-                result[-1][0] += c
-            elif c in OPENING and wide:
+            elif not wide:
+                run += c
+            else:
                 if run:
-                    result.append([opening + run, space])
-                    opening, run, space = "", "", False
-                opening += c
-            elif wide:
-                if run:
-                    result.append([opening + run, space])
-                    opening, run, space = "", "", False
-                if c in CLOSING and result:
+                    add(run)
+                    run = ""
+                if c in OPENING or (c in CLOSING and opening):
+                    opening += c
+                elif c in CLOSING and result and not space:
                     result[-1][0] += c
                 else:
-                    result.append([opening + c, space])
-                    opening, space = "", False
-            else:
-                run += c
-        if run:
-            result.append([opening + run, space])
-            opening, space = "", False
+                    add(c)
+    if run:
+        add(run)
     if opening:
-        result.append([opening, space])
+        add("")
     return result
 
 
