@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake ninja-build googletest
           wine wine64 wine32:i386 xvfb x11-utils xdotool imagemagick locales
-          procps binutils-mingw-w64-i686 fonts-wqy-zenhei libz-mingw-w64-dev
+          procps binutils-mingw-w64-i686 fonts-wqy-zenhei libz-mingw-w64-dev python3 git
           python3-xlib)
 
 missing=()

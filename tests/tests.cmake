@@ -46,3 +46,13 @@ target_link_libraries(archive_child PRIVATE quenmark_core)
 add_dependencies(quenmark_tests archive_child)
 target_compile_definitions(quenmark_tests PRIVATE
   QM_ARCHIVE_CHILD="$<TARGET_FILE_NAME:archive_child>")
+
+# The guide's text file as the package carries it, checked on the build
+# machine; the second entry makes sure the check catches the faults it is
+# there for.
+add_test(NAME Guide.txt
+         COMMAND ${QM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/guide_txt_check.py
+                 ${QM_GUIDE_TXT} ${CMAKE_SOURCE_DIR}/docs/使用说明.md)
+add_test(NAME Guide.txtFaultsCaught
+         COMMAND ${QM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/guide_txt_check.py --faults
+                 ${QM_GUIDE_TXT} ${CMAKE_SOURCE_DIR}/docs/使用说明.md)

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "quenmark_version.h"
 #include "support/files.h"
 
-// The program's own file carries the version block the shell shows.
+// The program's own file carries the version block the shell shows, with
+// the project's version (CMakeLists.txt), the one the release package is
+// named after.
 TEST(VersionBlock, NamesQuenmarkInSimplifiedChinese)
 {
     const std::string exe = testing_support::testProgramFolder() + "\\" QM_EXE_NAME;
@@ -19,10 +22,12 @@ TEST(VersionBlock, NamesQuenmarkInSimplifiedChinese)
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(0x00010000u, fixed->dwFileVersionMS);
-    EXPECT_EQ(0x00000000u, fixed->dwFileVersionLS);
-    EXPECT_EQ(0x00010000u, fixed->dwProductVersionMS);
-    EXPECT_EQ(0x00000000u, fixed->dwProductVersionLS);
+    const DWORD versionMS = MAKELONG(QM_VERSION_MINOR, QM_VERSION_MAJOR);
+    const DWORD versionLS = MAKELONG(QM_VERSION_BUILD, QM_VERSION_PATCH);
+    EXPECT_EQ(versionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(versionLS, fixed->dwFileVersionLS);
+    EXPECT_EQ(versionMS, fixed->dwProductVersionMS);
+    EXPECT_EQ(versionLS, fixed->dwProductVersionLS);
 
     WORD* translation = nullptr;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
@@ -31,10 +36,19 @@ TEST(VersionBlock, NamesQuenmarkInSimplifiedChinese)
     EXPECT_EQ(0x0804, translation[0]);
     EXPECT_EQ(1200, translation[1]);
 
-    for (const char* key : {"ProductName", "FileDescription", "Comments"}) {
+    struct StringValue {
+        const char* key;
+        const char* value;
+    };
+    const StringValue strings[] = {
+        {"ProductName", "Quenmark"},     {"FileDescription", "Quenmark"}, {"Comments", "Quenmark"},
+        {"FileVersion", QM_VERSION_TEXT}, {"ProductVersion", QM_VERSION_TEXT},
+    };
+    for (const StringValue& expected : strings) {
         char* value = nullptr;
-        const std::string path = std::string("\\StringFileInfo\\080404b0\\") + key;
-        ASSERT_TRUE(VerQueryValueA(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) << key;
-        EXPECT_STREQ("Quenmark", value) << key;
+        const std::string path = std::string("\\StringFileInfo\\080404b0\\") + expected.key;
+        ASSERT_TRUE(VerQueryValueA(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
+            << expected.key;
+        EXPECT_STREQ(expected.value, value) << expected.key;
     }
 }

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Checks that the shipped executable is one 32-bit Windows GUI program that
-# needs nothing but system DLLs beside it.
+# needs nothing but system DLLs beside it. Folders given after it (the
+# build's source and build folders) must not appear in it, so that the
+# program is the same whoever builds it where.
+#   check-exe.sh EXE [FOLDER...]
 set -euo pipefail
 exe=$1
+shift
 dump=$(LC_ALL=C i686-w64-mingw32-objdump -p "$exe")
 grep -q 'file format pei-i386' <<<"$dump" || { echo "check-exe: $exe is not a 32-bit PE" >&2; exit 1; }
 grep -Eq 'Subsystem[[:space:]]+00000002' <<<"$dump" || { echo "check-exe: $exe is not a GUI program" >&2; exit 1; }
@@ -12,5 +16,10 @@ while read -r dll; do
     echo "check-exe: $exe imports $dll, which is not a system DLL" >&2; exit 1
   fi
 done < <(sed -n 's/.*DLL Name: //p' <<<"$dump")
+for folder in "$@"; do
+  if LC_ALL=C grep -qaF -e "$folder" -e "${folder//\//\\}" "$exe"; then
+    echo "check-exe: $exe holds the build's folder $folder" >&2; exit 1
+  fi
+done
 size=$(stat -c %s "$exe")
-echo "check-exe: $(basename "$exe"): 32-bit GUI, system DLLs only, $size bytes"
+echo "check-exe: $(basename "$exe"): 32-bit GUI, system DLLs only${1:+, no build folder}, $size bytes"

@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Takes the pictures in docs/ from the real program, as a player's screen
+# shows them: the window at rest, a button under the pointer, the folder
+# browser that a "+" button opens, the box after a load, and the list's menu
+# with two maps loaded.
+#
+# The program runs under Wine on a virtual display of its own, in a Wine
+# prefix of its own, from drive D: of that prefix: a folder holding
+# Quenmark.exe, DTconfig.ini, the game folder 流星 and the map library 地图
+# with Chinese-named maps. The prefix has no Z: (Wine's drive for the whole
+# Unix file system), so nothing of the build machine can show in a picture.
+# Installs what is missing first (Debian 12, as root). About 40 s after a
+# build.
+set -euo pipefail
+source "$(dirname "$0")/../scripts/wine-env.sh"
+qm_prepare
+
+out=$build/$QM_ARCH
+cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$QM_ARCH.cmake" -DQM_TESTS=ON >/dev/null
+cmake --build "$out" --target Quenmark qmprobe
+
+# A prefix of its own, because of settings the tests must not see: its
+# drives; the desktop without Wine's "/" folder (the Unix file system),
+# which the folder browser would show; and two fonts. Wine here has no
+# SimSun, and its stand-in draws the 12-pixel menu text with strokes
+# missing; the bitmap face of the same font family draws it the way SimSun
+# does on a Chinese Windows. The caption buttons of a box are drawn with
+# Marlett, which only the fonts-wine package holds: its file is taken from
+# the package into this prefix alone.
+export WINEPREFIX=$build/wineprefix-shots-$QM_ARCH
+drive=$(mktemp -d /tmp/qm-shots.XXXXXX)
+shots=$build/shots-$QM_ARCH
+program_pid=
+fail() { echo "screenshots: $*" >&2; exit 1; }
+
+# Ends what this script started: the program by its PID, then whatever else
+# shows a window on this script's own display (a process Wine started for
+# the program), by PID, then this prefix's wineserver and the display.
+finish() {
+  local window pid
+  if [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; then kill "$program_pid" 2>/dev/null || true; fi
+  if [[ -n ${DISPLAY:-} && -n $qm_xvfb_pid ]]; then
+    for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+      pid=$(xdotool getwindowpid "$window" 2>/dev/null) && kill "$pid" 2>/dev/null || true
+    done
+  fi
+  qm_wine_down
+  rm -f "$WINEPREFIX/dosdevices/d:"
+  rm -rf "$drive"
+}
+trap finish EXIT
+qm_xvfb_up
+qm_wine_up
+"$QM_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun /d 'WenQuanYi Zen Hei Sharp' /f >/dev/null 2>&1
+"$QM_WINE" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Desktop\Namespace\{9D20AAE8-0625-44B0-9CA7-71889C2254D9}' /f >/dev/null 2>&1 || true
+marlett=$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf
+if [[ ! -f $marlett ]]; then
+  (cd "$drive" && apt-get download -q fonts-wine >/dev/null 2>&1 && dpkg-deb -x fonts-wine_*.deb fonts-wine) ||
+    fail "cannot fetch the fonts-wine package for Marlett"
+  cp "$drive/fonts-wine/usr/share/wine/fonts/marlett.ttf" "$marlett"
+  rm -rf "$drive"/fonts-wine*
+fi
+
+# Drive D: as a player's. The probe sits in C:, where the folder browser,
+# which shows folders only, does not show it.
+mkdir -p "$drive/流星/maps" "$drive/流星/sound" "$drive/流星/存档"
+printf '[units]\r\nplayer=3\r\n' > "$drive/流星/unit.ini"
+printf 'meteor\r\n' > "$drive/流星/maps/start.map"
+library=$drive/地图
+mkdir -p "$library/冰雪王国/maps" "$library/沙漠古城/maps" "$library/沙漠古城/sound" "$library/星空迷宫/maps"
+printf '[units]\r\nplayer=4\r\n' > "$library/冰雪王国/unit.ini"
+printf 'ice\r\n' > "$library/冰雪王国/maps/ice.map"
+printf '[units]\r\nplayer=6\r\n' > "$library/沙漠古城/unit.ini"
+printf 'desert\r\n' > "$library/沙漠古城/maps/desert.map"
+printf 'wind\r\n' > "$library/沙漠古城/sound/wind.wav"
+printf 'stars\r\n' > "$library/星空迷宫/maps/stars.map"
+cp "$out/Quenmark.exe" "$drive/Quenmark.exe"
+printf '[目录]\r\n目录=D:\\流星\r\n地图=D:\\地图\r\n' | iconv -f UTF-8 -t GBK > "$drive/DTconfig.ini"
+cp "$out/qmprobe.exe" "$WINEPREFIX/drive_c/qmprobe.exe"
+rm -f "$WINEPREFIX"/dosdevices/[d-z]:*
+ln -s "$drive" "$WINEPREFIX/dosdevices/d:"
+# The shell learns the drives when the server starts.
+"$QM_WINESERVER" -k
+"$QM_WINESERVER" -w
+"$QM_WINESERVER" -p
+(cd "$drive" && "$QM_WINE" cmd /c exit >/dev/null 2>&1) || true
+
+probe() { "$QM_WINE" 'C:\qmprobe.exe' "$@" 2>/dev/null | tr -d '\r'; }
+
+# The union of every window shown on this display ("l t r b"): the program's
+# window with its box, browser or menu.
+shown_rect() {
+  local window l=100000 t=100000 r=0 b=0 X Y WIDTH HEIGHT
+  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    ((WIDTH > 1 && HEIGHT > 1)) || continue
+    ((X < l)) && l=$X; ((Y < t)) && t=$Y
+    ((X + WIDTH > r)) && r=$((X + WIDTH)); ((Y + HEIGHT > b)) && b=$((Y + HEIGHT))
+  done
+  echo "$l $t $r $b"
+}
+shot() { # NAME: what the display shows as $shots/NAME.png
+  local l t r b
+  read -r l t r b < <(shown_rect)
+  import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$shots/$1.png"
+  echo "screenshots: $1.png $((r - l))x$((b - t))"
+}
+pointer_to() { # X Y of the window's client area
+  local l t r b
+  read -r l t r b < <(probe rect)
+  xdotool mousemove "$((l + $1))" "$((t + $2))"
+  sleep 0.6
+}
+wait_for() { # a command that succeeds once what is awaited is there
+  local i
+  for i in $(seq 1 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+dialog_open() { [[ -n $(probe dialog) ]]; }
+menu_open() { [[ $(probe menu) == open ]]; }
+shown_windows() { (($(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l) > $1)); }
+
+select_map() { # by name, with a click as a player selects
+  local i=0 name
+  while IFS= read -r name; do
+    if [[ $name == "$1" ]]; then pointer_to 230 $((33 + 2 + i * 14 + 6)); xdotool click 1; sleep 0.3; return 0; fi
+    i=$((i + 1))
+  done < <(probe list)
+  fail "the list has no map $1"
+}
+load_map() { # NAME [SHOT]: the load button, Yes to the shell's replace questions, the box
+  local caption text
+  select_map "$1"
+  pointer_to 60 135
+  xdotool click 1
+  while wait_for dialog_open && { read -r caption; read -r text; } < <(probe dialog); do
+    [[ $caption == 信息： ]] && break
+    probe answer 6
+    sleep 0.5
+  done
+  [[ $text == 已载入地图！ ]] || fail "loading $1 ended in \"$caption\" \"$text\""
+  pointer_to 5 260
+  sleep 0.4
+  [[ -z ${2:-} ]] || shot "$2"
+  probe answer 1
+  sleep 0.6
+}
+
+mkdir -p "$shots"
+cd "$drive"
+"$QM_WINE" 'D:\Quenmark.exe' >/dev/null 2>&1 </dev/null &
+program_pid=$!
+wait_for probe rect || fail "the window did not appear"
+sleep 1
+[[ $(probe text gameDirEdit) == 'D:\流星' && $(probe text mapDirEdit) == 'D:\地图' ]] ||
+  fail "the window does not show the folders of D:"
+
+pointer_to 5 260
+shot window
+pointer_to 60 135
+shot button-hover
+
+load_map 冰雪王国 load-done
+load_map 沙漠古城
+select_map 冰雪王国
+pointer_to 230 150
+xdotool click 3
+wait_for menu_open || fail "the list's menu did not open"
+sleep 0.4
+shot list-menu
+xdotool key Escape
+wait_for eval '! menu_open'
+
+before=$(xdotool search --onlyvisible --name '.' | sort)
+pointer_to 180 49
+xdotool click 1
+wait_for shown_windows "$(wc -l <<<"$before")" || fail "the folder browser did not open"
+sleep 1
+browser=$(comm -13 <(printf '%s\n' "$before") <(xdotool search --onlyvisible --name '.' | sort) | head -n 1)
+# A click on 桌面 gives the tree the keys: open 我的电脑 (the last item)
+# and D: (above 控制面板, its last item), select 流星 (D:'s second folder,
+# after 地图).
+eval "$(xdotool getwindowgeometry --shell "$browser")"
+xdotool mousemove $((X + 58)) $((Y + 111)) click 1
+sleep 0.6
+for key in End Right End Up Right Down Down; do
+  xdotool key "$key"
+  sleep 0.6
+done
+shot folder-browser
+xdotool key Escape
+wait_for eval '! shown_windows "$(wc -l <<<"$before")"' || fail "the folder browser did not close"
+
+probe close
+wait "$program_pid" || true
+program_pid=
+cd "$qm_root"
+for picture in window button-hover load-done list-menu folder-browser; do
+  cp "$shots/$picture.png" "docs/$picture.png"
+done
+echo "screenshots: docs/{window,button-hover,load-done,list-menu,folder-browser}.png"
