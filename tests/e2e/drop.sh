@@ -25,7 +25,8 @@ drop_at() {
   shift 2
   read -r ox oy < <(window_origin)
   window=$(xdotool search --onlyvisible --name '^Quenmark$' | head -1)
-  python3 "$(dirname "$0")/xdnd_drop.py" "$window" $((ox + x)) $((oy + y)) "$@" || fail "the drop was not taken"
+  # Debian's own interpreter, which has python3-xlib.
+  /usr/bin/python3 "$(dirname "$0")/xdnd_drop.py" "$window" $((ox + x)) $((oy + y)) "$@" || fail "the drop was not taken"
 }
 
 # Waits up to 15 s for the list to read $1.
