@@ -195,7 +195,7 @@ TEST_F(MapDropTest, ANameTakenByAMapIsAskedAboutBeforeAnythingIsCopied)
             ASSERT_EQ(1u, seen.size()) << what;
             EXPECT_EQ(kInfo, seen[0].caption);
             EXPECT_EQ(std::string("地图目录中已有地图“图”。\r\n\r\n是：用拖入的") + (archive ? "压缩包" : "文件夹") +
-                          "替换它\r\n否：两个都保留，新的地图名为“图 (2)”\r\n取消：这次拖入的都不加入",
+                          "替换它\r\n否：两个都保留，新的叫“图 (2)”\r\n取消：这次拖入的都不加入",
                       seen[0].text) << what;
             EXPECT_EQ((std::vector<int>{IDYES, IDNO, IDCANCEL}), seen[0].buttons) << what;
             EXPECT_EQ(row.oldMapKept, exists(library / "图\\old.txt")) << what;

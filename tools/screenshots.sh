@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ from the real program, as a player's screen
 # shows them: the window at rest, a button under the pointer, the folder
-# browser that a "+" button opens, the box after a load, and the list's menu
-# with two maps loaded.
+# browser that a "+" button opens, the box after a load, the list's menu
+# with two maps loaded, and the question when a dropped .zip is named like a
+# map of the library.
 #
 # The program runs under Wine on a virtual display of its own, in a Wine
 # prefix of its own, from drive D: of that prefix: a folder holding
@@ -191,11 +192,31 @@ shot folder-browser
 xdotool key Escape
 wait_for eval '! shown_windows "$(wc -l <<<"$before")"' || fail "the folder browser did not close"
 
+# A download dropped on the list from D:\下载 (made only now: the browser
+# above walks D:'s folders by position), through X drag-and-drop as a file
+# manager drops it.
+mkdir -p "$drive/下载"
+python3 - "$drive/下载/冰雪王国.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("冰雪王国/maps/ice.map", "ice 2\r\n")
+PY
+read -r l t r b < <(probe rect)
+window=$(xdotool search --onlyvisible --name '^Quenmark$' | head -n 1)
+/usr/bin/python3 "$qm_root/tests/e2e/xdnd_drop.py" "$window" $((l + 230)) $((t + 150)) "$drive/下载/冰雪王国.zip" ||
+  fail "the drop was not taken"
+wait_for dialog_open || fail "no question after the drop"
+pointer_to 5 260
+sleep 0.4
+shot drop-question
+probe answer 2
+sleep 0.6
+
 probe close
 wait "$program_pid" || true
 program_pid=
 cd "$qm_root"
-for picture in window button-hover load-done list-menu folder-browser; do
+for picture in window button-hover load-done list-menu folder-browser drop-question; do
   cp "$shots/$picture.png" "docs/$picture.png"
 done
-echo "screenshots: docs/{window,button-hover,load-done,list-menu,folder-browser}.png"
+echo "screenshots: docs/{window,button-hover,load-done,list-menu,folder-browser,drop-question}.png"

@@ -144,7 +144,7 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, s
             const char* what = addition.kind == Kind::Folder ? "文件夹" : "压缩包";
             std::string question = "地图目录中已有地图“" + addition.name + "”。\r\n\r\n是：用拖入的" + what +
                                    "替换它\r\n";
-            if (!numbered.empty()) question += "否：两个都保留，新的地图名为“" + numbered + "”\r\n";
+            if (!numbered.empty()) question += "否：两个都保留，新的叫“" + numbered + "”\r\n";
             question += "取消：这次拖入的都不加入";
             const MessageAnswer answer = showMessage(question, MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == MessageAnswer::Cancel) return false;
