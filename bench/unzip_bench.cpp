@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/map_unpack.h"
+#include "archive/zip_format.h"
 #include "common/file_bytes.h"
 #include "stopwatch.h"
 #include "support/zip_writer.h"
@@ -25,6 +26,31 @@ double peakWorkingSetMiB()
     counters.cb = sizeof(counters);
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return -1;
     return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+// Every entry read and inflated into a scratch buffer, nothing written:
+// what unpacking spends in zlib (with the reads and CRC-32 checks it needs),
+// in ms, or a negative value on failure.
+double inflateOnlyMs(const std::string& zipPath)
+{
+    const Stopwatch clock;
+    archive::ZipFile zip;
+    archive::ZipFault fault = archive::ZipFault::None;
+    DWORD error = 0;
+    if (!zip.open(zipPath, &fault, &error)) return -1;
+    static unsigned char input[64 * 1024], output[64 * 1024];
+    archive::ZipEntry entry;
+    zip.rewind();
+    while (zip.next(&entry, &fault)) {
+        std::uint64_t offset = 0;
+        if (!zip.dataStart(entry, &offset, &fault)) return -1;
+        archive::EntryReader reader(zip, entry, offset, input, sizeof(input));
+        std::size_t produced = 0;
+        do {
+            if (!reader.read(output, sizeof(output), &produced, &fault)) return -1;
+        } while (produced != 0);
+    }
+    return fault == archive::ZipFault::None ? clock.elapsedMs() : -1;
 }
 
 }  // namespace
@@ -63,7 +89,8 @@ int unzipBench(const std::string& zip, const std::string& library)
         std::fprintf(stderr, "qmbench: unpacking failed\n");
         return 1;
     }
-    std::printf("%.1f %.1f %.1f\n", ms, peakBefore, peakWorkingSetMiB());
+    const double peak = peakWorkingSetMiB();
+    std::printf("%.1f %.1f %.1f %.1f\n", ms, peakBefore, peak, inflateOnlyMs(zip));
     return 0;
 }
 

@@ -269,11 +269,11 @@ unzip=$work/unzip
 mkdir -p "$unzip/library"
 qmbench make-zip "$(wine_path "$unzip/map.zip")" 5000 41943
 zip_mb=$(du -m "$unzip/map.zip" | cut -f1)
-unzip_times=() unzip_copy_times=() unzip_peaks=()
+unzip_times=() unzip_copy_times=() unzip_peaks=() unzip_inflate_times=()
 for run in $(seq 1 "${QM_BENCH_UNZIP_RUNS:-2}"); do
   rm -rf "$unzip/library/图" "$unzip/copy"; sync -f "$work"
-  read -r ms peak_before peak < <(qmbench unzip "$(wine_path "$unzip/map.zip")" "$(wine_path "$unzip/library")")
-  unzip_times+=("$ms") unzip_peaks+=("$peak")
+  read -r ms peak_before peak inflate_ms < <(qmbench unzip "$(wine_path "$unzip/map.zip")" "$(wine_path "$unzip/library")")
+  unzip_times+=("$ms") unzip_peaks+=("$peak") unzip_inflate_times+=("$inflate_ms")
   mkdir "$unzip/copy"; sync -f "$work"
   unzip_copy_times+=("$(qmbench copy-raw "$(wine_path "$unzip/library/图")" "$(wine_path "$unzip/copy")")")
 done
@@ -286,6 +286,8 @@ unzip_peak=$(printf '%s\n' "${unzip_peaks[@]}" | sort -g | tail -1)
 echo "unpackMapArchive $unpacked_mb MB in $unpacked_files deflated files ($zip_mb MB archive): $unzip_ms ms vs" \
      "CopyFileA loop over the unpacked files $unzip_copy_ms ms = $(ratio "$unzip_ms" "$unzip_copy_ms")x" \
      "(no goal; median of ${#unzip_times[@]})"
+echo "  beside it, reading and inflating every entry alone (nothing written):" \
+     "$(printf '%s\n' "${unzip_inflate_times[@]}" | median) ms"
 echo "  peak working set while unpacking: $unzip_peak MiB ($peak_before MiB before it started)"
 
 # --- Image button redraws, and what 10,000 hover and press cycles leave ----
