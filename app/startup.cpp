@@ -11,6 +11,7 @@
 #include "app/load_dialog.h"
 #include "app/process_state.h"
 #include "app/settings.h"
+#include "common/startup_steps.h"
 #include "skin/image_decode.h"
 #include "ui/button_skins.h"
 #include "ui/folder_settings.h"
@@ -84,7 +85,9 @@ void runMessageLoop()
 
 int run(CreateWindowFn createWindow)
 {
+    startup::stamp(startup::Step::entered);
     prepareProcess();
+    startup::stamp(startup::Step::libraries);
     HWND window = (createWindow ? createWindow : ui::createMapManagerWindow)();
     if (!window) {
         // A window that failed half-way was destroyed, and the last
@@ -97,6 +100,7 @@ int run(CreateWindowFn createWindow)
         return -1;
     }
     runMessageLoop();
+    startup::writeStampsIfAsked();
     endProgram();
     return 0;
 }

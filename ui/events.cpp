@@ -1,5 +1,6 @@
 #include "ui/events.h"
 
+#include "common/startup_steps.h"
 #include "ui/button_skins.h"
 #include "ui/folder_settings.h"
 #include "ui/help.h"
@@ -22,8 +23,11 @@ void stopHandlers() { g_handlersEnabled = false; }
 void onWindowCreated()
 {
     restoreFolders();
+    startup::stamp(startup::Step::settings);
     bindButtonSkins();
+    startup::stamp(startup::Step::images);
     refreshMapList();
+    startup::stamp(startup::Step::list);
 }
 
 MainWindowEvents programEvents()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scoped_win.h"
+#include "common/startup_steps.h"
 #include "common/window_class.h"
 #include "res/resource.h"
 #include "ui/background.h"
@@ -337,12 +338,15 @@ HWND createMapManagerWindow()
     removeCaption(hwnd, x, y);
     setIconsAndFont(hwnd);
     DragAcceptFiles(hwnd, TRUE);
+    startup::stamp(startup::Step::mainWindow);
     if (!createControls(hwnd, instance)) {
         DestroyWindow(hwnd);
         return nullptr;
     }
+    startup::stamp(startup::Step::controls);
     raise(events().created);
     ShowWindow(hwnd, SW_SHOW);
+    startup::stamp(startup::Step::shown);
     return hwnd;
 }
 
