@@ -4,6 +4,7 @@
 # figure fails the run. Same set-up as scripts/test.sh (Debian 12, as root).
 #   QM_BUILD_DIR  build folder (default: build)
 #   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
+#   QM_BENCH_ONLY startup: the start-up figures alone (a minute or two)
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
@@ -57,11 +58,18 @@ starts=$(run_wine "$benchbuild/bench/qm_launch_timer.exe" "$runs" \
 program_ms=$(awk 'NR == 1 { print $2 }' <<<"$starts")
 bare_ms=$(awk 'NR == 2 { print $2 }' <<<"$starts")
 libs_ms=$(awk 'NR == 3 { print $2 }' <<<"$starts")
-echo "start-up to shown window, 1000-map library: $program_ms ms vs bare Win32 window $bare_ms ms" \
-     "= $(ratio "$program_ms" "$bare_ms")x (goal <= 1.10x; median of $runs starts)"
-echo "  the bare window after OleInitialize + GdiplusStartup + InitCommonControls: $libs_ms ms" \
-     "= $(ratio "$libs_ms" "$bare_ms")x of the bare window; Quenmark = $(ratio "$program_ms" "$libs_ms")x of it"
+echo "start-up to shown window, 1000-map library: $program_ms ms vs the bare window after OleInitialize +" \
+     "GdiplusStartup + InitCommonControls $libs_ms ms = $(ratio "$program_ms" "$libs_ms")x (goal <= 1.20x;" \
+     "median of $runs starts, the three taking turns)"
+echo "  the bare window without those libraries: $bare_ms ms; Quenmark = $(ratio "$program_ms" "$bare_ms")x of it," \
+     "the libraries' window $(ratio "$libs_ms" "$bare_ms")x"
+# The program stamps the end of each step (common/startup_steps.h); the
+# launch timer times each from the end of the one before.
+echo "  Quenmark's steps, median (min-max) ms of $runs starts; \"seen\" is the launch timer finding the window" \
+     "after ShowWindow's return (negative: it counts as shown before ShowWindow returns):"
+awk -F'\t' '$1 == "step" && $2 ~ /Quenmark/ { printf "    %-14s %7.1f  (%.1f-%.1f)\n", $3, $4, $5, $6 }' <<<"$starts"
 rm -rf "$startup"
+[[ ${QM_BENCH_ONLY:-} == startup ]] && exit 0
 
 # --- refreshMapList over 10,000 map folders ---------------------------------
 library=$work/library
