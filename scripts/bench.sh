@@ -51,7 +51,7 @@ cp "$benchbuild/Quenmark.exe" "$startup/"
 cp "$benchbuild/bench/qm_bare_window.exe" "$benchbuild/bench/qm_bare_window_libs.exe" "$startup/bare/"
 printf '[目录]\r\n目录=%s\r\n地图=%s\r\n' "$(wine_path "$startup/game")" "$(wine_path "$startup/lib")" |
   iconv -f UTF-8 -t GBK >"$startup/DTconfig.ini"
-runs=${QM_BENCH_STARTS:-15}
+runs=${QM_BENCH_STARTS:-25}
 starts=$(run_wine "$benchbuild/bench/qm_launch_timer.exe" "$runs" \
   "$(wine_path "$startup/Quenmark.exe")" "$(wine_path "$startup/bare/qm_bare_window.exe")" \
   "$(wine_path "$startup/bare/qm_bare_window_libs.exe")")
