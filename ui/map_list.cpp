@@ -49,13 +49,12 @@ namespace maplist {
 
 void clear() { SendMessageA(list(), LB_RESETCONTENT, 0, 0); }
 
-// A list box that keeps its strings starts every new entry's item data at
-// 0, so it is not set again: filling the list from a large library sends
-// one message per entry, not two.
 int add(const std::string& entry)
 {
     LRESULT index = SendMessageA(list(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    return index < 0 ? -1 : static_cast<int>(index);
+    if (index < 0) return -1;
+    SendMessageA(list(), LB_SETITEMDATA, index, 0);
+    return static_cast<int>(index);
 }
 
 int count()
