@@ -2,26 +2,11 @@
 
 #include <cstring>
 
+#include "common/ansi_text.h"
+
 namespace archive {
 
 namespace {
-
-std::wstring toWide(UINT codePage, const std::string& bytes, bool* ok)
-{
-    *ok = false;
-    if (bytes.empty()) {
-        *ok = true;
-        return std::wstring();
-    }
-    const int length = static_cast<int>(bytes.size());
-    const int wide = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
-    if (wide <= 0) return std::wstring();
-    std::wstring out(static_cast<std::size_t>(wide), L'\0');
-    if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, &out[0], wide) != wide)
-        return std::wstring();
-    *ok = true;
-    return out;
-}
 
 // GBK bytes of UTF-16 text; *exact is false when a character had no code
 // and was replaced.
@@ -73,17 +58,17 @@ NameFault decodeName(const std::string& raw, bool utf8, std::string* gbk)
     if (raw.empty()) return NameFault::Empty;
     bool ok = false;
     if (utf8) {
-        const std::wstring wide = toWide(CP_UTF8, raw, &ok);
+        const std::wstring wide = text::toWide(CP_UTF8, raw, &ok);
         if (!ok) return NameFault::NotUtf8;
         bool exact = false;
         std::string bytes = toGbk(wide, &exact);
         // Reading the GBK back must give the same characters: a code page
         // that maps a character to a look-alike would pass the first test.
-        if (!exact || toWide(kNameCodePage, bytes, &ok) != wide || !ok) return NameFault::NoGbkForm;
+        if (!exact || text::toWide(kNameCodePage, bytes, &ok) != wide || !ok) return NameFault::NoGbkForm;
         *gbk = std::move(bytes);
         return NameFault::None;
     }
-    const std::wstring wide = toWide(kNameCodePage, raw, &ok);
+    const std::wstring wide = text::toWide(kNameCodePage, raw, &ok);
     if (!ok) return NameFault::NotGbk;
     bool exact = false;
     if (toGbk(wide, &exact) != raw || !exact) return NameFault::NotGbk;

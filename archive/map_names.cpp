@@ -45,7 +45,7 @@ std::string nextFreeMapName(const std::string& library, const std::string& name,
 {
     const auto taken = [&](const std::string& candidate) {
         for (const std::string& other : reserved)
-            if (text::foldCase(other) == text::foldCase(candidate)) return true;
+            if (text::sameName(other, candidate)) return true;
         return existsIn(library, candidate);
     };
     if (!taken(name)) return name;
@@ -59,11 +59,15 @@ std::string nextFreeMapName(const std::string& library, const std::string& name,
     return std::string();
 }
 
+bool isArchiveName(const std::string& name)
+{
+    return name.size() > 4 && text::sameName(name.substr(name.size() - 4), ".zip");
+}
+
 std::string mapNameFromArchivePath(const std::string& zipPath)
 {
-    const std::size_t separator = text::lastPathSeparator(zipPath);
-    std::string name = separator == std::string::npos ? zipPath : zipPath.substr(separator + 1);
-    if (name.size() > 4 && text::foldCase(name.substr(name.size() - 4)) == ".zip") name.resize(name.size() - 4);
+    std::string name = text::lastName(zipPath);
+    if (isArchiveName(name)) name.resize(name.size() - 4);
     return name;
 }
 

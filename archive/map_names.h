@@ -22,6 +22,9 @@ bool isValidMapName(const std::string& name);
 std::string nextFreeMapName(const std::string& library, const std::string& name,
                             const std::vector<std::string>& reserved = {});
 
+// True for a file name ending in ".zip" (any case) with a name before it.
+bool isArchiveName(const std::string& name);
+
 // The map name an archive suggests: its file name without the folder and
 // without ".zip" (any case). Not checked with isValidMapName.
 std::string mapNameFromArchivePath(const std::string& zipPath);

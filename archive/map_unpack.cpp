@@ -8,6 +8,7 @@
 #include "archive/work_folder.h"
 #include "archive/zip_format.h"
 #include "common/ansi_text.h"
+#include "common/folder_listing.h"
 #include "common/child_path.h"
 #include "common/scoped_win.h"
 
@@ -353,10 +354,8 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
                       const UnpackOptions& options, UnpackResult* result)
 {
     *result = UnpackResult();
-    const DWORD libraryAttributes = library.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(library.c_str());
     const std::string literalLibrary = literalPath(library);
-    if (libraryAttributes == INVALID_FILE_ATTRIBUTES || !(libraryAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        literalLibrary.empty())
+    if (library.empty() || !files::folderExists(library) || literalLibrary.empty())
         return refuse(result, Outcome::NoLibrary, "地图库文件夹不存在");
     if (!isValidMapName(mapName))
         return refuse(result, Outcome::BadMapName, quoted(printableName(mapName, true)) + "不能用作地图文件夹的名字");

@@ -38,6 +38,31 @@ std::string withoutLeadingSpaces(const std::string& s)
     return first == std::string::npos ? std::string() : s.substr(first);
 }
 
+std::wstring toWide(unsigned codePage, const std::string& bytes, bool* ok)
+{
+    *ok = false;
+    if (bytes.empty()) {
+        *ok = true;
+        return std::wstring();
+    }
+    const int length = static_cast<int>(bytes.size());
+    const int wide = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+    if (wide <= 0) return std::wstring();
+    std::wstring out(static_cast<std::size_t>(wide), L'\0');
+    if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, &out[0], wide) != wide)
+        return std::wstring();
+    *ok = true;
+    return out;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return foldCase(a) == foldCase(b); }
+
+std::string lastName(const std::string& path)
+{
+    const std::size_t separator = lastPathSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 // A separator is a single byte, so it ends the text exactly when it is the
 // last byte.
 bool endsWithPathSeparator(const std::string& s)

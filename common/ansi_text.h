@@ -24,4 +24,16 @@ std::size_t lastPathSeparator(const std::string& s);
 // character unchanged: the file system's view of which names are the same.
 std::string foldCase(const std::string& s);
 
+// True when the file system takes the two names (or paths) for the same:
+// equal but for the case of ASCII letters.
+bool sameName(const std::string& a, const std::string& b);
+
+// The UTF-16 form of bytes in `codePage`; false in *ok (and the empty
+// text) when a byte sequence is not valid in that code page.
+std::wstring toWide(unsigned codePage, const std::string& bytes, bool* ok);
+
+// What follows the path's last separator of its own: the whole path when
+// it has none.
+std::string lastName(const std::string& path);
+
 }  // namespace text

@@ -15,6 +15,13 @@ inline bool isDotEntry(const char* name) { return !std::strcmp(name, ".") || !st
 
 inline bool isFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+// True when `path` names an existing folder.
+inline bool folderExists(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // A junction, symbolic link or mount point: never to be entered.
 inline bool isLink(const WIN32_FIND_DATAA& entry)
 {

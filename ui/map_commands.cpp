@@ -4,6 +4,7 @@
 
 #include "common/ansi_text.h"
 #include "common/child_path.h"
+#include "common/folder_listing.h"
 #include "common/folder_tree.h"
 #include "record/install_store.h"
 #include "ui/edit_box.h"
@@ -51,7 +52,7 @@ std::string deleteQuestion(const std::string& entry)
 {
     const std::string question = "是否删除" + entry + "？";
     const std::string& library = listedLibrary();
-    if (text::foldCase(library) == text::foldCase(mapDir)) return question;
+    if (text::sameName(library, mapDir)) return question;
     return question + "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
 }
 
@@ -125,8 +126,7 @@ void openSelectedMapFolder()
     const std::string map = selectedMapPath();
     if (map.empty()) return;
     // "open" on anything but a folder would run or open a file.
-    const DWORD attributes = GetFileAttributesA(map.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (!files::folderExists(map)) return;
     const std::string forShell = text::shellPath(map);
     if (forShell.empty()) {
         reportNoShellForm();

@@ -10,6 +10,7 @@
 #include "archive/work_folder.h"
 #include "common/ansi_text.h"
 #include "common/child_path.h"
+#include "common/folder_listing.h"
 #include "common/system_reason.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
@@ -35,20 +36,12 @@ struct Addition {
     std::size_t order = 0;  // its place in the drop
 };
 
-struct Refusal {
-    std::string path;
-    const char* reason;
-};
-
 struct Outcome {
     std::vector<Addition> added;
-    std::vector<std::string> failures;  // one line each
+    std::vector<std::string> failures;  // "path（reason）", one each
 };
 
-bool isFolder(DWORD attributes)
-{
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+std::string notAddedLine(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
 
 // The full, long form of a path without a separator at its end (a drive's
 // root keeps its own), so that two spellings of one folder compare equal.
@@ -73,32 +66,21 @@ bool isBelow(const std::string& inner, const std::string& outer)
     return inner.size() > prefix.size() && inner.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string lastName(const std::string& path)
-{
-    const std::size_t separator = text::lastPathSeparator(path);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-bool isZipName(const std::string& name)
-{
-    return name.size() > 4 && text::foldCase(name.substr(name.size() - 4)) == ".zip";
-}
-
 // What a dropped path becomes, or why it is left alone (null reason: it is
-// taken).
-const char* classify(const std::string& path, const std::string& library, Addition* addition)
+// taken). `home` is the library's normalPath.
+const char* classify(const std::string& path, const std::string& home, Addition* addition)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return "找不到它";
-    if (isFolder(attributes)) {
-        const std::string folder = normalPath(path), home = normalPath(library);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        const std::string folder = normalPath(path);
         if (folder == home) return "它就是地图目录";
         if (isBelow(folder, home)) return "它已在地图目录中";
         if (isBelow(home, folder)) return "地图目录在它里面";
         addition->kind = Kind::Folder;
-        addition->name = lastName(path);
+        addition->name = text::lastName(path);
     } else {
-        if (!isZipName(lastName(path))) return "它不是文件夹，也不是.zip压缩包";
+        if (!archive::isArchiveName(text::lastName(path))) return "它不是文件夹，也不是.zip压缩包";
         addition->kind = Kind::Archive;
         addition->name = archive::mapNameFromArchivePath(path);
     }
@@ -107,21 +89,16 @@ const char* classify(const std::string& path, const std::string& library, Additi
     return nullptr;
 }
 
-void reportRefusals(const std::vector<Refusal>& refusals)
+// One box for what was left out: at most kMostNamesListed lines, then
+// `footer` (if any) after an empty line.
+void reportNotAdded(const std::vector<std::string>& lines, const std::string& footer = std::string())
 {
     std::string report = "下列项目没有加入地图目录：\r\n";
-    for (std::size_t i = 0; i < refusals.size() && i < kMostNamesListed; ++i)
-        report += refusals[i].path + "（" + refusals[i].reason + "）\r\n";
-    if (refusals.size() > kMostNamesListed)
-        report += "……另有" + std::to_string(refusals.size() - kMostNamesListed) + "项\r\n";
-    report += "\r\n";
-    report += kWhatCanBeDropped;
+    for (std::size_t i = 0; i < lines.size() && i < kMostNamesListed; ++i) report += lines[i] + "\r\n";
+    if (lines.size() > kMostNamesListed)
+        report += "……另有" + std::to_string(lines.size() - kMostNamesListed) + "项\r\n";
+    if (!footer.empty()) report += "\r\n" + footer;
     showMessage(report, MB_ICONWARNING);
-}
-
-bool isMapIn(const std::string& library, const std::string& name)
-{
-    return isFolder(GetFileAttributesA(text::childPath(library, name).c_str()));
 }
 
 // Settles every addition's name before anything is copied. A map of the
@@ -131,16 +108,15 @@ bool isMapIn(const std::string& library, const std::string& name)
 bool settleNames(const std::string& library, std::vector<Addition>* additions, std::vector<std::string>* failures)
 {
     std::vector<std::string> reserved;
+    const auto isReserved = [&reserved](const std::string& name) {
+        for (const std::string& other : reserved)
+            if (text::sameName(other, name)) return true;
+        return false;
+    };
     std::vector<Addition> settled;
     for (Addition& addition : *additions) {
         const std::string numbered = archive::nextFreeMapName(library, addition.name, reserved);
-        bool askedAbout = false;
-        if (numbered != addition.name && isMapIn(library, addition.name)) {
-            askedAbout = true;
-            for (const std::string& other : reserved)
-                if (text::foldCase(other) == text::foldCase(addition.name)) askedAbout = false;
-        }
-        if (askedAbout) {
+        if (!isReserved(addition.name) && files::folderExists(text::childPath(library, addition.name))) {
             const char* what = addition.kind == Kind::Folder ? "文件夹" : "压缩包";
             std::string question = "地图目录中已有地图“" + addition.name + "”。\r\n\r\n是：用拖入的" + what +
                                    "替换它\r\n";
@@ -152,7 +128,7 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, s
         }
         if (!addition.replace) {
             if (numbered.empty()) {
-                failures->push_back(addition.source + "（地图目录中没有可用的名字）");
+                failures->push_back(notAddedLine(addition.source, "地图目录中没有可用的名字"));
                 continue;
             }
             addition.name = numbered;
@@ -178,7 +154,7 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
         auto work = std::make_unique<archive::WorkFolder>();
         DWORD error = 0;
         if (literalLibrary.empty() || !work->create(literalLibrary, &error)) {
-            outcome->failures.push_back(folder.source + "（" + text::systemReason(error) + "）");
+            outcome->failures.push_back(notAddedLine(folder.source, text::systemReason(error)));
             continue;
         }
         sources.push_back(folder.source);
@@ -192,11 +168,11 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
     if (!copyEachWithShellProgress(sources, destinations)) return;
     for (std::size_t i = 0; i < works.size(); ++i) {
         DWORD error = 0;
-        if (works[i]->adoptCopiedFolder(lastName(copying[i]->source), &error) &&
+        if (works[i]->adoptCopiedFolder(text::lastName(copying[i]->source), &error) &&
             works[i]->install(copying[i]->name, copying[i]->replace, &error))
             outcome->added.push_back(*copying[i]);
         else
-            outcome->failures.push_back(copying[i]->source + "（" + text::systemReason(error) + "）");
+            outcome->failures.push_back(notAddedLine(copying[i]->source, text::systemReason(error)));
     }
 }
 
@@ -205,7 +181,7 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
     archive::UnpackResult result;
     bool done;
     {
-        ProgressDialog progress("正在解压地图", "正在把" + lastName(zip.source) + "解压为地图“" + zip.name + "”");
+        ProgressDialog progress("正在解压地图", "正在把" + text::lastName(zip.source) + "解压为地图“" + zip.name + "”");
         archive::UnpackOptions options;
         options.replaceExisting = zip.replace;
         options.progress = [&progress](std::uint64_t unpacked, std::uint64_t total) {
@@ -216,16 +192,7 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
     if (done)
         outcome->added.push_back(zip);
     else if (result.outcome != archive::Outcome::Cancelled)
-        outcome->failures.push_back(zip.source + "（" + result.reason + "）");
-}
-
-void reportFailures(const std::vector<std::string>& failures)
-{
-    std::string report = "下列项目没有加入地图目录：\r\n";
-    for (std::size_t i = 0; i < failures.size() && i < kMostNamesListed; ++i) report += failures[i] + "\r\n";
-    if (failures.size() > kMostNamesListed)
-        report += "……另有" + std::to_string(failures.size() - kMostNamesListed) + "项\r\n";
-    showMessage(report, MB_ICONWARNING);
+        outcome->failures.push_back(notAddedLine(zip.source, result.reason));
 }
 
 void selectFirstAdded(const std::vector<Addition>& added)
@@ -242,22 +209,23 @@ void addDroppedMaps(const std::vector<std::string>& paths)
 {
     if (paths.empty()) return;
     const std::string library = listedLibrary();
-    if (library.empty() || !isFolder(GetFileAttributesA(library.c_str()))) {
+    if (library.empty() || !files::folderExists(library)) {
         showMessage(std::string("请先设置地图目录，再把地图拖到窗口上。\r\n\r\n") + kWhatCanBeDropped, MB_ICONWARNING);
         return;
     }
 
+    const std::string home = normalPath(library);
     std::vector<Addition> additions;
-    std::vector<Refusal> refusals;
+    std::vector<std::string> refusals;
     for (const std::string& path : paths) {
         Addition addition;
         addition.order = additions.size() + refusals.size();
-        if (const char* reason = classify(path, library, &addition))
-            refusals.push_back({path, reason});
+        if (const char* reason = classify(path, home, &addition))
+            refusals.push_back(notAddedLine(path, reason));
         else
             additions.push_back(addition);
     }
-    if (!refusals.empty()) reportRefusals(refusals);
+    if (!refusals.empty()) reportNotAdded(refusals, kWhatCanBeDropped);
     if (additions.empty()) return;
 
     // What an earlier run left half done must not count as taken names.
@@ -274,7 +242,7 @@ void addDroppedMaps(const std::vector<std::string>& paths)
 
     refreshMapList();
     selectFirstAdded(outcome.added);
-    if (!outcome.failures.empty()) reportFailures(outcome.failures);
+    if (!outcome.failures.empty()) reportNotAdded(outcome.failures);
 }
 
 }  // namespace ui

@@ -65,9 +65,8 @@ int count()
 
 int find(const std::string& name)
 {
-    const std::string wanted = text::foldCase(name);
     for (int i = 0, n = count(); i < n; ++i)
-        if (text::foldCase(text(i)) == wanted) return i;
+        if (text::sameName(text(i), name)) return i;
     return -1;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/progress_dialog.h"
 
+#include "common/ansi_text.h"
+
 namespace ui {
 
 namespace {
@@ -8,12 +10,8 @@ namespace {
 // page.
 std::wstring wide(const std::string& text)
 {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(length > 0 ? length : 0, L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &result[0], length);
-    return result;
+    bool ok = false;
+    return text::toWide(CP_ACP, text, &ok);
 }
 
 constexpr DWORD kUpdateEveryMs = 50;

@@ -12,8 +12,6 @@ namespace ui {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) { return text::foldCase(a) == text::foldCase(b); }
-
 // The boxes of both commands: Yes/No first, then the outcome.
 void takeOutAfterAsking(const std::string& question, const std::string& success,
                         std::vector<record::Leftover> (*takeOut)(const std::string&, const std::string&),
@@ -41,7 +39,7 @@ std::string loadedLine(const std::vector<record::LoadedMap>& maps)
     std::vector<std::string> names;
     for (std::size_t i = 0; i < maps.size(); ++i) {
         bool later = false;
-        for (std::size_t j = i + 1; j < maps.size() && !later; ++j) later = sameName(maps[i].name, maps[j].name);
+        for (std::size_t j = i + 1; j < maps.size() && !later; ++j) later = text::sameName(maps[i].name, maps[j].name);
         if (!later) names.push_back(maps[i].name);
     }
     if (names.empty()) return "已载入：无";
@@ -94,7 +92,7 @@ RecordMenuState recordMenuState()
     state.anyLoaded = !maps.empty();
     const std::string selected = selectedMapName();
     for (const record::LoadedMap& map : maps)
-        if (!selected.empty() && sameName(map.name, selected)) state.selectedLoaded = true;
+        if (!selected.empty() && text::sameName(map.name, selected)) state.selectedLoaded = true;
     state.loadedLine = loadedLine(maps);
     return state;
 }
