@@ -7,12 +7,15 @@
 #include <ole2.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/scoped_win.h"
+#include "record/content.h"
 #include "record/install_store.h"
+#include "record/store.h"
 #include "replace_answerer.h"
 #include "stopwatch.h"
 #include "ui/shell_ops.h"
@@ -47,10 +50,11 @@ void onStep(const char* step, unsigned)
 const char* phaseName(const char* step)
 {
     static const struct { const char* step; const char* name; } names[] = {
-        {"saving", "walk, look-ups, record"},
-        {"saved", "originals saved"},
+        {"saving", "lock, walk, look-ups, record"},
+        {"saved", "originals saved and flushed"},
         {"copying", "record"},
-        {"settled", "look-ups, record"},
+        {"copied", "the shell's copy"},
+        {"settled", "look-ups, byte comparisons, record"},
         {"marked", "read, mark, record"},
         {"newer-saved", "hand-overs"},
         {"put-back", "files put back"},
@@ -119,57 +123,58 @@ int loadBench(const std::string& map, const std::string& game, const std::string
     OleInitialize(nullptr);
     ReplaceAnswerer answerer;
     std::string phases;
-    bool begun = false, copied = false;
-    record::PendingLoad pending;
-    record::LoadRefusal refusal;
+    bool copied = false;
+    double copy = 0;
+    record::LoadResult result;
 
-    // The order of loading a map in the program: a reload first takes the
-    // earlier load out (there is none here), then the record, the copy and
+    // The whole load as the program runs it: the lock, a reload's take-out
+    // of the earlier load (there is none here), the record, the copy and
     // the record again.
-    const Stopwatch clock;
-    const double earlier =
-        timeRecordCall("takeOutMap (nothing loaded)", &phases, [&] { record::takeOutMap(game, mapName); });
-    const double begin = timeRecordCall("beginLoad", &phases, [&] {
-        begun = record::beginLoad(game, map, mapName, &pending, &refusal);
+    const std::uint64_t readsBefore = record::filesReadForContent();
+    const double total = timeRecordCall("loadMap", &phases, [&] {
+        result = record::loadMap(game, map, mapName, [&] {
+            const Stopwatch copyClock;
+            copied = ui::copyWithShellProgress(game + "\\", {map + "\\*"});
+            copy = copyClock.elapsedMs();
+            record::step("copied");
+            return copied;
+        });
     });
-    double copy = 0, finish = 0;
-    if (begun) {
-        const Stopwatch copyClock;
-        copied = ui::copyWithShellProgress(game + "\\", {map + "\\*"});
-        copy = copyClock.elapsedMs();
-        finish = timeRecordCall("finishLoad", &phases, [&] { record::finishLoad(pending); });
-    }
-    const double total = clock.elapsedMs();
+    const std::uint64_t reads = record::filesReadForContent() - readsBefore;
     const int questions = answerer.stop();
     OleUninitialize();
-    if (!begun) {
+    if (result.outcome == record::LoadResult::Outcome::Refused) {
         std::fprintf(stderr, "qmbench: the load was refused (%d, %s, error %lu)\n",
-                     static_cast<int>(refusal.why), refusal.path.c_str(), refusal.error);
+                     static_cast<int>(result.refusal.why), result.refusal.path.c_str(), result.refusal.error);
         return 1;
     }
-    if (!copied || answerer.others()) {
+    if (!copied || answerer.others() || result.outcome != record::LoadResult::Outcome::Copied) {
         std::fprintf(stderr, "qmbench: the shell's copy reported a failure (%d other dialogs)\n",
                      answerer.others());
         return 1;
     }
-    std::printf("total=%.1f copy=%.1f record=%.1f earlier=%.1f begin=%.1f finish=%.1f questions=%d\n", total,
-                copy, total - copy, earlier, begin, finish, questions);
+    std::printf("total=%.1f copy=%.1f record=%.1f read-for-bytes=%llu questions=%d\n", total, copy, total - copy,
+                static_cast<unsigned long long>(reads), questions);
     std::fputs(phases.c_str(), stdout);
     return 0;
 }
 
 int takeOutBench(const std::string& game, const std::string& mapName)
 {
-    std::vector<record::Leftover> leftovers;
+    record::CommandResult result;
     std::string phases;
-    const double total = timeRecordCall("takeOutMap", &phases,
-                                        [&] { leftovers = record::takeOutMap(game, mapName); });
-    if (!leftovers.empty()) {
-        std::fprintf(stderr, "qmbench: %u files were not put back, the first %s (error %lu)\n",
-                     static_cast<unsigned>(leftovers.size()), leftovers[0].path.c_str(), leftovers[0].error);
+    const std::uint64_t readsBefore = record::filesReadForContent();
+    const double total =
+        timeRecordCall("takeOutMap", &phases, [&] { result = record::takeOutMap(game, mapName); });
+    const std::uint64_t reads = record::filesReadForContent() - readsBefore;
+    if (!result.complete()) {
+        std::fprintf(stderr, "qmbench: the take-out stopped (%d) or left %u files, the first %s (error %lu)\n",
+                     static_cast<int>(result.halt), static_cast<unsigned>(result.leftovers.size()),
+                     result.leftovers.empty() ? "" : result.leftovers[0].path.c_str(),
+                     result.leftovers.empty() ? 0ul : result.leftovers[0].error);
         return 1;
     }
-    std::printf("total=%.1f\n", total);
+    std::printf("total=%.1f read-for-bytes=%llu\n", total, static_cast<unsigned long long>(reads));
     std::fputs(phases.c_str(), stdout);
     return 0;
 }

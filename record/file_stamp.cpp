@@ -13,6 +13,7 @@ Stamp stampOf(const std::string& path)
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
         const DWORD error = GetLastError();
         stamp.notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        if (!stamp.notFound) stamp.error = error ? error : ERROR_GEN_FAILURE;
         return stamp;
     }
     stamp.exists = true;

@@ -1,8 +1,7 @@
-// The install record of one game folder: the hidden folder "Quenmark备份"
-// inside it, holding one numbered folder per load ("0001", "0002", ...,
-// in load order). Each load folder holds the load's record ("记录.txt",
-// see load_record.h) and, under "原文件", the bytes of every game file that
-// the load replaced, at the file's own relative path.
+// The install record of one game folder: before a load copies a map into
+// the game folder, the game files that the copy will replace are saved in
+// the game folder's store (store.h), so that any loaded map can be taken
+// out again and the game folder restored.
 //
 // What makes any order of taking loads out work: for each game path, the
 // loads that wrote it form a stack in load order. The newest one's bytes
@@ -12,87 +11,129 @@
 // an older one hands its displaced bytes to the next newer load of that
 // path, inside the store (a rename, no copy), and leaves the game file.
 //
-// Every record change is an atomic file replacement, and every step that
-// moves bytes is first marked in the record, so a run killed at any point
-// leaves a store that the next open completes (see recover()).
+// What keeps every file: two files are the same only when their bytes are
+// (content.h); a saved original or an older map's version is only dropped
+// when the record shows its bytes are somewhere they come back from; one
+// process at a time owns a store (StoreLock); every record change is an
+// atomic file replacement written before the step it allows, and a record
+// that cannot be written stops the command there; a record that is not
+// whole is never acted on.
 //
 // All functions work on the game folder given; none keeps state between
-// calls. None shows anything: the caller reports.
+// calls and none shows anything: the caller reports.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace record {
+#include "record/store.h"
 
-// The store's folder name inside the game folder.
-extern const char kStoreName[];
+namespace record {
 
 struct LoadedMap {
     unsigned id = 0;
     std::string name;
 };
 
+// What the list menu shows of a store, read without writing anything.
+struct StoreView {
+    std::vector<LoadedMap> maps;  // oldest first
+    bool damaged = false;         // a record is not whole: see StoreContents
+};
+StoreView viewStore(const std::string& game);
+
+// The loads in the store, oldest first (viewStore's maps).
+std::vector<LoadedMap> loadedMaps(const std::string& game);
+
 // A game file that a take-out could not put back. error is 0 when the file
 // was changed since the load wrote it (and so was left as it is), else the
-// Windows error of the attempt.
+// Windows error of the attempt (a file in use, one that could not even be
+// looked at). Its saved bytes stay in the store either way.
 struct Leftover {
     std::string path;  // relative to the game folder
     DWORD error = 0;
+    unsigned load = 0;  // the load that still records it
 };
 
-// Why a load could not start.
-struct LoadRefusal {
-    enum class Why {
-        MapUnreadable,   // the map folder cannot be listed
-        LinkInMap,       // path: a link inside the map
-        ReservedName,    // path: the map holds an item named like the store
-        KindClash,       // path: a file over a folder or a folder over a file
-        CannotSave,      // path, error: an original could not be saved
-    };
-    Why why = Why::CannotSave;
-    std::string path;  // relative to the map / game folder; for CannotSave
-                       // the store itself when it could not be made
-    DWORD error = 0;
+// Why a command on the store stopped before it was done.
+enum class Halt {
+    None,
+    Busy,         // another Quenmark owns the store
+    Damaged,      // a record is not whole; fault.path is the store folder
+    RecordFault,  // a record could not be written (fault); what is done is recorded
+    LockFault,    // the store or its lock could not be made or opened (fault)
 };
 
-// A load whose originals are saved and whose copy may now run.
-struct PendingLoad {
-    std::string game;
-    unsigned id = 0;
+struct CommandResult {
+    Halt halt = Halt::None;
+    StoreFault fault;
+    std::vector<Leftover> leftovers;
+    // True when everything the command was to put back is back.
+    bool complete() const { return halt == Halt::None && leftovers.empty(); }
 };
 
-// Completes what a killed run left half done: a load still saving is
-// discarded (the game folder was not touched yet), a load whose copy ran is
-// recorded with what the copy wrote, and marked steps are finished.
-void recover(const std::string& game);
-
-// The loads in the store, oldest first (recovers first).
-std::vector<LoadedMap> loadedMaps(const std::string& game);
-
-// Saves every game file that copying `mapFolder`'s contents into `game`
-// will replace, and records the load of `mapName`. On refusal nothing is
-// left behind and the game folder is untouched.
-bool beginLoad(const std::string& game, const std::string& mapFolder, const std::string& mapName,
-               PendingLoad* load, LoadRefusal* refusal);
-
-// Records what the copy actually wrote, whatever the copy's result: files
-// the copy did not touch are dropped from the record with their saved bytes.
-void finishLoad(const PendingLoad& load);
-
-// Takes every load of `mapName` out, newest first; the files that could not
-// be put back stay recorded.
-std::vector<Leftover> takeOutMap(const std::string& game, const std::string& mapName);
+// Takes every load of `mapName` out, newest first.
+[[nodiscard]] CommandResult takeOutMap(const std::string& game, const std::string& mapName);
 
 // Takes every load out, newest first: the game folder as it was before the
 // first recorded load, but for the leftovers.
-std::vector<Leftover> takeOutAll(const std::string& game);
+[[nodiscard]] CommandResult takeOutAll(const std::string& game);
 
-// Test seam: called at each step where a kill must leave a consistent
-// store, with the step's name and a running number within it.
-using StepHook = void (*)(const char* step, unsigned index);
-void setStepHook(StepHook hook);
+// The player's answer to files changed since their load (a game update):
+// keeps those files as they are and forgets the bytes saved for them, so
+// their loads can close. Only changed leftovers (error 0) are touched.
+[[nodiscard]] CommandResult keepCurrentFiles(const std::string& game, const std::vector<Leftover>& changed);
+
+// Completes what a killed or stopped run left half done, as the owner: a
+// load still saving is discarded (the game folder was not touched yet), a
+// load whose copy ran is recorded with what the copy wrote, and marked
+// steps are finished.
+[[nodiscard]] CommandResult recover(const std::string& game);
+
+// Why a load did not copy anything.
+struct LoadRefusal {
+    enum class Why {
+        MapUnreadable,  // path (empty: the map folder), error: a folder of the map cannot be listed
+        LinkInMap,      // path: a link inside the map
+        ReservedName,   // path: the map holds an item named like the store
+        KindClash,      // path: a file over a folder or a folder over a file
+        CannotLook,     // path, error: a game item that could not be looked at
+        CannotSave,     // path, error: an original could not be saved
+        Busy,           // another Quenmark owns the store
+        Damaged,        // path: the store folder, whose records are not all whole
+        RecordFault,    // path, error: a record could not be written
+    };
+    Why why = Why::CannotSave;
+    std::string path;  // relative to the map / game folder, or as noted
+    DWORD error = 0;
+};
+
+struct LoadResult {
+    enum class Outcome {
+        Refused,     // nothing copied (refusal says why)
+        Copied,      // the copy ran to the end and is recorded
+        CopyFailed,  // the copy failed or was cancelled; what it wrote is recorded
+        Unrecorded,  // the copy ran but the record could not be written (fault):
+                     // the next command completes it
+    };
+    Outcome outcome = Outcome::Refused;
+    LoadRefusal refusal;
+    // An earlier load of the same map was taken out first, so the game
+    // folder changed even when the load was then refused.
+    bool gameChanged = false;
+    StoreFault fault;
+    std::vector<Leftover> earlierLeftovers;  // of that earlier load's take-out
+};
+
+// A load as the program runs it, owning the store throughout: checks the
+// map and the game folder, takes an earlier load of the same map out (so
+// it becomes the newest), saves every game file that copying `mapFolder`'s
+// contents into `game` will replace, runs `copy`, and records what the copy
+// wrote, also after a copy that failed or was cancelled.
+LoadResult loadMap(const std::string& game, const std::string& mapFolder, const std::string& mapName,
+                   const std::function<bool()>& copy);
 
 }  // namespace record

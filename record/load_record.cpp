@@ -8,9 +8,11 @@ namespace record {
 
 namespace {
 
-constexpr char kHeader[] = "Quenmark 载入记录 1";
+constexpr char kHeader[] = "Quenmark 载入记录 2";
 constexpr char kMapKey[] = "地图=";
+constexpr char kSourceKey[] = "来源=";
 constexpr char kStageKey[] = "状态=";
+constexpr char kEndKey[] = "结束=";
 
 const char* stageName(Stage stage)
 {
@@ -26,6 +28,7 @@ std::string statusName(const Entry& entry)
 {
     switch (entry.status) {
     case EntryStatus::Pending:   return "待定";
+    case EntryStatus::Candidate: return "候选";
     case EntryStatus::Written:   return "已写入";
     case EntryStatus::Restoring: return "还原中";
     case EntryStatus::Handing: {
@@ -70,6 +73,7 @@ bool parseStatus(const std::string& s, Entry* entry)
 {
     const char handing[] = "移交";
     if (s == "待定") entry->status = EntryStatus::Pending;
+    else if (s == "候选") entry->status = EntryStatus::Candidate;
     else if (s == "已写入") entry->status = EntryStatus::Written;
     else if (s == "还原中") entry->status = EntryStatus::Restoring;
     else if (startsWith(s, handing)) {
@@ -86,7 +90,7 @@ bool parseStatus(const std::string& s, Entry* entry)
 bool parseEntry(const std::string& line, Entry* entry)
 {
     std::vector<std::string> f;
-    if (!splitFields(line, 6, &f)) return false;
+    if (!splitFields(line, 7, &f)) return false;
     if (f[0] == "文件") {
         entry->folder = false;
         if (f[1] == "替换") entry->existedBefore = true;
@@ -100,9 +104,9 @@ bool parseEntry(const std::string& line, Entry* entry)
     } else {
         return false;
     }
-    entry->path = f[5];
+    entry->path = f[6];
     return !entry->path.empty() && parseStatus(f[2], entry) && parseNumber(f[3], &entry->size) &&
-           parseNumber(f[4], &entry->time);
+           parseNumber(f[4], &entry->time) && Fingerprint::parse(f[5], &entry->print);
 }
 
 }  // namespace
@@ -114,6 +118,7 @@ std::string formatRecord(const LoadRecord& record)
     text += kHeader;
     text += "\r\n";
     text += kMapKey + record.map + "\r\n";
+    text += kSourceKey + record.source + "\r\n";
     text += kStageKey;
     text += stageName(record.stage);
     text += "\r\n";
@@ -126,37 +131,52 @@ std::string formatRecord(const LoadRecord& record)
         text += '\t';
         text += std::to_string(e.time);
         text += '\t';
+        text += e.print.text();
+        text += '\t';
         text += e.path;
         text += "\r\n";
     }
+    const Fingerprint whole = fingerprintOf(text.data(), text.size());
+    text += kEndKey + std::to_string(record.entries.size()) + "\t" + whole.text() + "\r\n";
     return text;
 }
 
 bool parseRecord(const std::string& text, LoadRecord* record)
 {
+    // The end line first: it vouches for every byte above it.
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n")) return false;
+    const std::size_t endLine = text.rfind("\r\n", text.size() - 3);
+    if (endLine == std::string::npos) return false;
+    const std::size_t bodySize = endLine + 2;
+    std::vector<std::string> end;
+    const std::string endText = text.substr(bodySize, text.size() - 2 - bodySize);
+    if (!startsWith(endText, kEndKey) || !splitFields(endText.substr(sizeof(kEndKey) - 1), 2, &end)) return false;
+    std::uint64_t count;
+    Fingerprint whole;
+    if (!parseNumber(end[0], &count) || !Fingerprint::parse(end[1], &whole) ||
+        whole != fingerprintOf(text.data(), bodySize))
+        return false;
+
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
+    while (start < bodySize) {
+        const std::size_t stop = text.find("\r\n", start);
+        lines.push_back(text.substr(start, stop - start));
+        start = stop + 2;
     }
-    if (lines.size() < 3 || lines[0] != kHeader || !startsWith(lines[1], kMapKey) ||
-        !startsWith(lines[2], kStageKey))
+    if (lines.size() < 4 || lines[0] != kHeader || !startsWith(lines[1], kMapKey) ||
+        !startsWith(lines[2], kSourceKey) || !startsWith(lines[3], kStageKey) || lines.size() - 4 != count)
         return false;
     record->map = lines[1].substr(sizeof(kMapKey) - 1);
-    const std::string stage = lines[2].substr(sizeof(kStageKey) - 1);
+    record->source = lines[2].substr(sizeof(kSourceKey) - 1);
+    const std::string stage = lines[3].substr(sizeof(kStageKey) - 1);
     if (stage == stageName(Stage::Saving)) record->stage = Stage::Saving;
     else if (stage == stageName(Stage::Copying)) record->stage = Stage::Copying;
     else if (stage == stageName(Stage::Loaded)) record->stage = Stage::Loaded;
     else return false;
     record->entries.clear();
-    record->entries.reserve(lines.size() - 3);
-    for (std::size_t i = 3; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
+    record->entries.reserve(lines.size() - 4);
+    for (std::size_t i = 4; i < lines.size(); ++i) {
         Entry entry;
         if (!parseEntry(lines[i], &entry)) return false;
         record->entries.push_back(std::move(entry));
@@ -195,18 +215,33 @@ DWORD writeFileAtomically(const std::string& path, const std::string& bytes)
     return 0;
 }
 
-bool readWholeFile(const std::string& path, std::string* bytes)
+bool readWholeFile(const std::string& path, std::string* bytes, DWORD* error)
 {
+    DWORD ignored;
+    DWORD& why = error ? *error : ignored;
+    why = 0;
     win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
+    if (!file.valid()) {
+        why = GetLastError();
+        return false;
+    }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 256 * 1024 * 1024) return false;
+    if (!GetFileSizeEx(file.get(), &size)) {
+        why = GetLastError();
+        return false;
+    }
+    if (size.QuadPart > 256 * 1024 * 1024) {
+        why = ERROR_FILE_TOO_LARGE;
+        return false;
+    }
     bytes->resize(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
     if (!bytes->empty() && (!ReadFile(file.get(), &(*bytes)[0], static_cast<DWORD>(bytes->size()), &read, nullptr) ||
-                            read != bytes->size()))
+                            read != bytes->size())) {
+        why = GetLastError() ? GetLastError() : ERROR_READ_FAULT;
         return false;
+    }
     return true;
 }
 

@@ -2,17 +2,24 @@
 // what stood there before, and what the load wrote. The record is a GBK
 // text file, "记录.txt" in the load's own folder of the store:
 //
-//   Quenmark 载入记录 1
+//   Quenmark 载入记录 2
 //   地图=<map name>
+//   来源=<map folder>
 //   状态=保存中 | 复制中 | 已载入
-//   文件<TAB>替换|新增<TAB><status><TAB><size><TAB><time><TAB><path>
-//   目录<TAB>原有|新建<TAB><status><TAB>0<TAB>0<TAB><path>
+//   文件<TAB>替换|新增<TAB><status><TAB><size><TAB><time><TAB><print><TAB><path>
+//   目录<TAB>原有|新建<TAB><status><TAB>0<TAB>0<TAB>-<TAB><path>
+//   结束=<number of entries><TAB><print of every byte above this line>
 //
-// Paths are relative to the game folder. <size> and <time> (a FILETIME as
-// a decimal number) are what the load wrote. <status> is 待定 (the copy has
-// not been looked at yet), 已写入 (in place), 还原中 (being put back) or
-// 移交NNNN (being handed to the newer load NNNN). Tabs cannot occur in a
-// Windows file name, so every field is unambiguous.
+// Paths are relative to the game folder. <size>, <time> (a FILETIME as a
+// decimal number) and <print> (the fingerprint of its bytes, content.h;
+// "-" when unknown) are what the load wrote. <status> is 待定 (the copy has
+// not been looked at yet), 候选 (a name the shell's "keep both files" would
+// give a replaced file, recorded only if it appears), 已写入 (in place),
+// 还原中 (being put back) or 移交NNNN (being handed to the newer load NNNN).
+// Tabs cannot occur in a Windows file name, so every field is unambiguous.
+//
+// The end line is written last and checks the whole text: a record cut
+// short, garbled or empty does not parse, and is never acted on.
 #pragma once
 
 #include <windows.h>
@@ -21,12 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "record/content.h"
+
 namespace record {
 
 // The three moments of a load: saving the originals, copying the map, done.
 enum class Stage { Saving, Copying, Loaded };
 
-enum class EntryStatus { Pending, Written, Restoring, Handing };
+enum class EntryStatus { Pending, Candidate, Written, Restoring, Handing };
 
 struct Entry {
     bool folder = false;
@@ -38,18 +47,21 @@ struct Entry {
     unsigned handTo = 0;     // the newer load, for EntryStatus::Handing
     std::uint64_t size = 0;  // what the load wrote
     std::uint64_t time = 0;
+    Fingerprint print;       // of the bytes the load wrote
     std::string path;        // relative to the game folder
 };
 
 struct LoadRecord {
     unsigned id = 0;
     std::string map;
+    std::string source;  // the map folder the load copied from
     Stage stage = Stage::Saving;
     std::vector<Entry> entries;
 };
 
 // The text of a record, and back. parseRecord is false for a text that is
-// not a record (the record is then left alone, never acted on).
+// not a whole record of this version (the record is then damaged: left
+// alone, never acted on).
 std::string formatRecord(const LoadRecord& record);
 bool parseRecord(const std::string& text, LoadRecord* record);
 
@@ -59,7 +71,8 @@ bool parseRecord(const std::string& text, LoadRecord* record);
 // Returns 0 or the Windows error code.
 DWORD writeFileAtomically(const std::string& path, const std::string& bytes);
 
-// The whole file, or false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string* bytes);
+// The whole file, or false when it cannot be read (`error`, when given,
+// then says why).
+bool readWholeFile(const std::string& path, std::string* bytes, DWORD* error = nullptr);
 
 }  // namespace record

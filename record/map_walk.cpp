@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/folder_listing.h"
+#include "common/scoped_win.h"
 #include "record/file_stamp.h"
 
 namespace record {
@@ -10,18 +11,31 @@ namespace record {
 namespace {
 
 // One level; folders are walked right after they are listed, so a folder
-// always comes before what it holds.
+// always comes before what it holds. False once a listing failed.
 bool walkFolder(const std::string& folder, const std::string& relative, MapWalk* walk)
 {
-    return files::forEachEntry(joinPath(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
+    WIN32_FIND_DATAA entry;
+    win::ScopedFind find(FindFirstFileA(joinPath(folder, "*").c_str(), &entry));
+    if (!find.valid()) {
+        walk->unreadable = relative;
+        walk->error = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+        return false;
+    }
+    do {
+        if (files::isDotEntry(entry.cFileName)) continue;
         const std::string path = relative.empty() ? std::string(entry.cFileName) : relative + "\\" + entry.cFileName;
         if (files::isLink(entry)) {
             if (walk->link.empty()) walk->link = path;
-            return;
+            continue;
         }
         walk->items.push_back({files::isFolder(entry), path});
-        if (files::isFolder(entry)) walkFolder(joinPath(folder, entry.cFileName), path, walk);
-    });
+        if (files::isFolder(entry) && !walkFolder(joinPath(folder, entry.cFileName), path, walk)) return false;
+    } while (FindNextFileA(find.get(), &entry));
+    const DWORD error = GetLastError();
+    if (error == ERROR_NO_MORE_FILES) return true;
+    walk->unreadable = relative;
+    walk->error = error ? error : ERROR_GEN_FAILURE;
+    return false;
 }
 
 }  // namespace
@@ -29,7 +43,7 @@ bool walkFolder(const std::string& folder, const std::string& relative, MapWalk*
 MapWalk walkMap(const std::string& mapFolder)
 {
     MapWalk walk;
-    walk.readable = walkFolder(mapFolder, std::string(), &walk);
+    walkFolder(mapFolder, std::string(), &walk);
     return walk;
 }
 

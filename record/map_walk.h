@@ -18,7 +18,12 @@ struct MapWalk {
     // there is none. Links are not entered: what the shell would copy
     // through one could not be taken back.
     std::string link;
-    bool readable = true;  // false when the map folder itself cannot be listed
+    // The first folder that could not be listed wholly (relative path; the
+    // empty text for the map folder itself) and the Windows error, 0 when
+    // every folder was listed: the load must know every item the copy may
+    // write before it starts.
+    std::string unreadable;
+    unsigned long error = 0;
 };
 
 MapWalk walkMap(const std::string& mapFolder);

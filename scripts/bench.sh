@@ -4,7 +4,8 @@
 # figure fails the run. Same set-up as scripts/test.sh (Debian 12, as root).
 #   QM_BUILD_DIR  build folder (default: build)
 #   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
-#   QM_BENCH_ONLY startup: the start-up figures alone (a minute or two)
+#   QM_BENCH_ONLY startup: the start-up figures alone (a minute or two);
+#                 record: the shell's copy and the install record's figures alone
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
@@ -71,6 +72,7 @@ awk -F'\t' '$1 == "step" && $2 ~ /Quenmark/ { printf "    %-14s %7.1f  (%.1f-%.1
 rm -rf "$startup"
 [[ ${QM_BENCH_ONLY:-} == startup ]] && exit 0
 
+if [[ ${QM_BENCH_ONLY:-} != record ]]; then
 # --- refreshMapList over 10,000 map folders ---------------------------------
 library=$work/library
 mkdir -p "$library"
@@ -109,6 +111,7 @@ raw_ms=$(printf '%s\n' "${raw_times[@]}" | median)
 program_ms=$(printf '%s\n' "${program_times[@]}" | median)
 echo "deleteFolderTree 20000 files in 220 folders: $program_ms ms vs recursive FindFirstFile/DeleteFile loop" \
      "$raw_ms ms = $(ratio "$program_ms" "$raw_ms")x (goal <= 1.05x; median of ${#raw_times[@]})"
+fi
 
 # --- Installing a 1 GB map of 10,000 files through the shell's copy ---------
 # At most three trees of the map's size at once (the map, the game folder,
@@ -176,12 +179,12 @@ fresh_record() {
   local out
   out=$(qmbench load "$wmap" "$wgame" "$map_name")
   fresh_times+=("$(field total <<<"$out")") fresh_own+=("$(field record <<<"$out")")
-  fresh_detail=$(tail -n +2 <<<"$out")
+  fresh_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   (($(count_files "$game") == files + 1)) || warn "the load left $(count_files "$game") files (map and record)"
   sync -f "$work"
   out=$(qmbench takeout "$wgame" "$map_name")
   fresh_out+=("$(field total <<<"$out")")
-  fresh_out_detail=$(tail -n +2 <<<"$out")
+  fresh_out_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   [[ -z $(ls -A "$game") ]] || warn "taking out a load into an empty game folder left $(ls -A "$game" | head -3)"
 }
 for run in $(seq 1 "${QM_BENCH_COPY_RUNS:-2}"); do
@@ -232,12 +235,12 @@ over_record() {
   out=$(qmbench load "$wmap" "$wgame" "$map_name")
   over_times+=("$(field total <<<"$out")") over_own+=("$(field record <<<"$out")")
   over_questions+=("$(field questions <<<"$out")")
-  over_detail=$(tail -n +2 <<<"$out")
+  over_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   cmp -s "$map/part99/file099.dat" "$game/part99/file099.dat" || warn "the load did not replace every file"
   sync -f "$work"
   out=$(qmbench takeout "$wgame" "$map_name")
   out_times+=("$(field total <<<"$out")")
-  out_detail=$(tail -n +2 <<<"$out")
+  out_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   (($(count_files "$game") == files)) && [[ ! -e $game/$store_name ]] &&
     cmp -s "$original" "$game/part99/file099.dat" || warn "taking the load out did not restore the game folder"
   rm -rf "$game"
@@ -268,6 +271,7 @@ echo "  takeOutMap of the load into the empty game folder: $fresh_out_ms ms vs D
      "= $(ratio "$fresh_out_ms" "$fresh_raw_out_ms")x (no goal; median of ${#fresh_out[@]}); last run:"
 echo "$fresh_out_detail"
 rm -rf "$map" "$original"
+[[ ${QM_BENCH_ONLY:-} == record ]] && exit 0
 
 # --- Unpacking a map archive of 5,000 deflated files (200 MiB) -------------
 # Against a plain CopyFileA loop over the same files already unpacked, the

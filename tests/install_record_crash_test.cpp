@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "record/install_store.h"
 #include "support/crash_child.h"
 #include "support/files.h"
@@ -14,15 +16,10 @@ using namespace testing_support;
 
 namespace {
 
-// Runs the child and returns its exit code.
 DWORD runChild(const std::string& op, const RecordWorld& world, std::size_t map, const std::string& trace,
                const TracedStep* killAt = nullptr)
 {
-    const std::string child = testProgramFolder() + "\\" + QM_RECORD_CHILD;
-    std::string command = quoted(child) + " " + op + " " + quoted(world.game()) + " " +
-                          quoted(world.mapFolder(map)) + " " + quoted(world.maps()[map].name) + " " + quoted(trace);
-    if (killAt) command += " " + killAt->name + " " + std::to_string(killAt->index);
-    return runAndWait(command);
+    return runRecordChild(op, world, map, trace, killAt);
 }
 
 struct Operation {
@@ -59,7 +56,7 @@ void killAtEveryStep(const Operation& o)
             // Nothing of a take-out is ever half done once the store is
             // opened again: each load is in or out (taking everything out
             // goes newest first).
-            record::recover(world.game());
+            ASSERT_TRUE(record::recover(world.game()).complete()) << where;
             const auto now = world.actual();
             bool whole = now == world.expected(o.before) || now == world.expected(o.after);
             for (std::size_t kept = 0; kept < o.before.size() && std::string(o.op) == "all"; ++kept)
@@ -83,3 +80,48 @@ TEST(InstallRecordCrash, TakingOutTheOldestOfThree) { killAtEveryStep({"out", 0,
 TEST(InstallRecordCrash, TakingOutTheNewestOfThree) { killAtEveryStep({"out", 2, {0, 1, 2}, {0, 1}}); }
 
 TEST(InstallRecordCrash, TakingOutEverything) { killAtEveryStep({"all", 0, {0, 1, 3}, {}}); }
+
+// A kill inside the recovery that follows a kill: a take-out of the oldest
+// of three loads is killed at each of its steps, then the recovery of each
+// such store is killed at each of its own steps, and a restore after that
+// must still give the game's own folder byte for byte.
+TEST(InstallRecordCrash, KillsInsideTheRecoveryOfAKilledTakeOut)
+{
+    const Operation o{"out", 0, {0, 1, 2}, {1, 2}};
+    TempDir scratch("qmtrace");
+    std::vector<TracedStep> outSteps;
+    {
+        RecordWorld world;
+        prepare(world, o);
+        ASSERT_EQ(0u, runChild("out", world, 0, scratch / "out.txt"));
+        outSteps = readTrace(scratch / "out.txt");
+    }
+    // The first step of each kind is enough to stop the take-out in each
+    // of its phases.
+    std::vector<std::string> seen;
+    for (const TracedStep& first : outSteps) {
+        if (std::find(seen.begin(), seen.end(), first.name) != seen.end()) continue;
+        seen.push_back(first.name);
+        // What the recovery of this store goes through, unkilled.
+        std::vector<TracedStep> recoverySteps;
+        {
+            RecordWorld world;
+            prepare(world, o);
+            ASSERT_EQ(99u, runChild("out", world, 0, scratch / "ignored.txt", &first));
+            const std::string trace = scratch / ("recovery-" + first.name + std::to_string(first.index) + ".txt");
+            ASSERT_EQ(0u, runChild("recover", world, 0, trace));
+            recoverySteps = readTrace(trace);
+        }
+        for (const TracedStep& second : recoverySteps) {
+            const std::string where = "take-out killed at " + first.name + " " + std::to_string(first.index) +
+                                      ", its recovery at " + second.name + " " + std::to_string(second.index);
+            RecordWorld world;
+            prepare(world, o);
+            ASSERT_EQ(99u, runChild("out", world, 0, scratch / "ignored.txt", &first)) << where;
+            ASSERT_EQ(99u, runChild("recover", world, 0, scratch / "ignored.txt", &second)) << where;
+            ASSERT_EQ(0u, runChild("all", world, 0, scratch / "ignored.txt")) << where;
+            EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << where;
+            EXPECT_FALSE(exists(world.game() + "\\" + record::kStoreName)) << where;
+        }
+    }
+}

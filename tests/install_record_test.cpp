@@ -8,9 +8,13 @@
 #include <random>
 #include <sstream>
 
+#include "common/scoped_win.h"
+#include "record/content.h"
 #include "record/file_stamp.h"
 #include "record/install_store.h"
 #include "record/load_record.h"
+#include "record/take_out.h"
+#include "support/crash_child.h"
 #include "support/files.h"
 #include "support/record_world.h"
 
@@ -40,31 +44,38 @@ bool storeExists(const RecordWorld& world)
 }  // namespace
 
 // Random sequences of loads (also of loaded maps), take-outs of one map and
-// take-outs of everything; after every step the game folder must be what
-// the model says: each file from the newest loaded map that has it, else
-// the game's own, and no folder that only loads made once none needs it.
+// take-outs of everything, some of them run by a second process working on
+// the same store; after every step the game folder must be what the model
+// says: each file from the newest loaded map that has it, else the game's
+// own, and no folder that only loads made once none needs it. Among the
+// maps are versions of a file that only their bytes tell apart (equal size
+// and time) and two maps that ship one file byte for byte.
 TEST(InstallRecordModel, AnyOrderOfLoadsAndTakeOutsKeepsTheGameFolderAsTheModelSays)
 {
-    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
         RecordWorld world;
+        TempDir scratch("qmtrace");
         std::mt19937 random(seed);
         std::vector<std::size_t> loaded;
         std::ostringstream history;
         for (int stepNo = 0; stepNo < 40; ++stepNo) {
             const unsigned roll = random() % 10;
             const std::size_t map = random() % world.maps().size();
+            const bool other = random() % 4 == 0;
+            const auto run = [&](const char* op, bool inProcess) {
+                history << (other ? " other-" : " ") << op << " " << map;
+                if (other) return runRecordChild(op, world, map, scratch / "trace.txt") == 0;
+                return inProcess;
+            };
             if (roll < 5) {
-                history << " load " << map;
-                ASSERT_TRUE(world.load(map)) << "seed " << seed << ":" << history.str();
+                ASSERT_TRUE(run("load", other || world.load(map))) << "seed " << seed << ":" << history.str();
                 loaded.erase(std::remove(loaded.begin(), loaded.end(), map), loaded.end());
                 loaded.push_back(map);
             } else if (roll < 9) {
-                history << " out " << map;
-                EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[map].name).empty());
+                EXPECT_TRUE(run("out", other || record::takeOutMap(world.game(), world.maps()[map].name).complete()));
                 loaded.erase(std::remove(loaded.begin(), loaded.end(), map), loaded.end());
             } else {
-                history << " all";
-                EXPECT_TRUE(record::takeOutAll(world.game()).empty());
+                EXPECT_TRUE(run("all", other || record::takeOutAll(world.game()).complete()));
                 loaded.clear();
             }
             const std::string difference = describeDifference(world.expected(loaded), world.actual());
@@ -72,10 +83,41 @@ TEST(InstallRecordModel, AnyOrderOfLoadsAndTakeOutsKeepsTheGameFolderAsTheModelS
             ASSERT_EQ(names(world, loaded), names(record::loadedMaps(world.game())))
                 << "seed " << seed << ", steps:" << history.str();
         }
-        EXPECT_TRUE(record::takeOutAll(world.game()).empty());
+        EXPECT_TRUE(record::takeOutAll(world.game()).complete());
         EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << "seed " << seed;
         EXPECT_FALSE(storeExists(world)) << "the store goes with the last load";
     }
+}
+
+// Three maps replace one file with versions of equal stamps (two of equal
+// length, all written in the same second): taking out the middle one and
+// then the newest must bring back the oldest map's version, not the middle.
+TEST(InstallRecord, VersionsOfEqualStampsAreToldApartByTheirBytes)
+{
+    TempDir game("qmgame"), library("qmlib");
+    writeTreeFile(game.path(), "data\\a.txt", "game's own");
+    const char* versions[] = {"AAAAAAA", "BBBBBBB", "CCCCCCCCC"};
+    const char* maps[] = {"一", "二", "三"};
+    for (int i = 0; i < 3; ++i) {
+        makeDir(library / maps[i]);
+        writeTreeFile(library / maps[i], "data\\a.txt", versions[i]);
+        setWriteTime(library / maps[i] + "\\data\\a.txt", 5);
+    }
+    setWriteTime(game / "data\\a.txt", 5);
+    const auto load = [&](int i) {
+        return record::loadMap(game.path(), library / maps[i], maps[i], [&] {
+            return quietShellCopy(library / maps[i] + "\\*", game.path() + "\\");
+        }).outcome;
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(record::LoadResult::Outcome::Copied, load(i));
+    const std::string a = game / "data\\a.txt";
+    ASSERT_TRUE(record::takeOutMap(game.path(), "二").complete());
+    EXPECT_EQ("CCCCCCCCC", readFile(a));
+    ASSERT_TRUE(record::takeOutMap(game.path(), "三").complete());
+    EXPECT_EQ("AAAAAAA", readFile(a)) << "the oldest map's version, not the one taken out";
+    ASSERT_TRUE(record::takeOutMap(game.path(), "一").complete());
+    EXPECT_EQ("game's own", readFile(a));
+    EXPECT_FALSE(exists(game / record::kStoreName));
 }
 
 TEST(InstallRecord, TheMiddleOfThreeLoadsHandsItsOriginalToTheNewest)
@@ -85,11 +127,11 @@ TEST(InstallRecord, TheMiddleOfThreeLoadsHandsItsOriginalToTheNewest)
     ASSERT_TRUE(world.load(1));
     ASSERT_TRUE(world.load(2));  // all three replace data\a.txt
     const std::string a = world.game() + "\\data\\a.txt";
-    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[1].name).empty());
+    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[1].name).complete());
     EXPECT_EQ(world.maps()[2].items.at("data\\a.txt"), readFile(a)) << "the newest stays in place";
-    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[2].name).empty());
+    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[2].name).complete());
     EXPECT_EQ(world.maps()[0].items.at("data\\a.txt"), readFile(a)) << "the oldest comes back, not the middle";
-    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[0].name).empty());
+    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[0].name).complete());
     EXPECT_EQ("original a", readFile(a));
     EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
 }
@@ -111,46 +153,76 @@ TEST(InstallRecord, OnlyReplacedFilesAreSavedAndTheStoreIsHidden)
     ASSERT_TRUE(record::parseRecord(text, &parsed));
     EXPECT_EQ("甲", parsed.map);
     EXPECT_EQ(record::Stage::Loaded, parsed.stage);
-    EXPECT_EQ(0u, text.find("Quenmark 载入记录 1\r\n地图=甲\r\n状态=已载入\r\n"));
-    const record::Stamp added = record::stampOf(world.game() + "\\data\\new0.txt");
-    const std::string line = "文件\t新增\t已写入\t" + std::to_string(added.size) + "\t" + std::to_string(added.time) +
-                             "\tdata\\new0.txt\r\n";
+    EXPECT_EQ(0u, text.find("Quenmark 载入记录 2\r\n地图=甲\r\n来源=" + world.mapFolder(0) + "\r\n状态=已载入\r\n"));
+    const std::string added = world.game() + "\\data\\new0.txt";
+    const record::Stamp stamp = record::stampOf(added);
+    const std::string bytes = readFile(added);
+    const std::string line = "文件\t新增\t已写入\t" + std::to_string(stamp.size) + "\t" + std::to_string(stamp.time) +
+                             "\t" + record::fingerprintOf(bytes.data(), bytes.size()).text() + "\tdata\\new0.txt\r\n";
     EXPECT_NE(std::string::npos, text.find(line)) << text;
-    EXPECT_NE(std::string::npos, text.find("目录\t新建\t已写入\t0\t0\textra\r\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("目录\t原有\t已写入\t0\t0\tdata\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("目录\t新建\t已写入\t0\t0\t-\textra\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("目录\t原有\t已写入\t0\t0\t-\tdata\r\n")) << text;
+    const std::size_t endLine = text.rfind("结束=");
+    ASSERT_NE(std::string::npos, endLine);
+    EXPECT_EQ("结束=" + std::to_string(parsed.entries.size()) + "\t" +
+                  record::fingerprintOf(text.data(), endLine).text() + "\r\n",
+              text.substr(endLine))
+        << "the end line counts the entries and vouches for every byte above it";
     EXPECT_EQ(text, record::formatRecord(parsed)) << "the text round-trips";
 }
 
-TEST(InstallRecord, ARecordTextThatIsNotARecordIsRefused)
+// A record that is not whole, over one loaded map: nothing in it is carried
+// out, nothing of the store is deleted, and every command says so.
+TEST(InstallRecord, ADamagedRecordIsNeverActedOnAndNeverSilent)
 {
-    const char* bad[] = {
-        "",
-        "Quenmark 载入记录 2\r\n地图=a\r\n状态=已载入\r\n",
-        "Quenmark 载入记录 1\r\n地图=a\r\n状态=坏了\r\n",
-        "Quenmark 载入记录 1\r\n地图=a\r\n状态=已载入\r\n文件\t替换\t已写入\t1\t2\r\n",
-        "Quenmark 载入记录 1\r\n地图=a\r\n状态=已载入\r\n文件\t替换\t已写入\tx\t2\ta\r\n",
-        "Quenmark 载入记录 1\r\n地图=a\r\n状态=已载入\r\n文件\t替换\t移交0\t1\t2\ta\r\n",
-        "Quenmark 载入记录 1\r\n地图=a\r\n状态=已载入\r\n链接\t替换\t已写入\t1\t2\ta\r\n",
+    struct Row {
+        const char* what;
+        std::string (*damage)(const std::string& whole);
     };
-    for (const char* text : bad) {
-        record::LoadRecord r;
-        EXPECT_FALSE(record::parseRecord(text, &r)) << text;
-    }
-}
+    const Row rows[] = {
+        {"cut to half", [](const std::string& t) { return t.substr(0, t.size() / 2); }},
+        {"cut by one byte", [](const std::string& t) { return t.substr(0, t.size() - 1); }},
+        {"cut before its end line", [](const std::string& t) { return t.substr(0, t.rfind("结束=")); }},
+        {"cut after its first line", [](const std::string& t) { return t.substr(0, t.find("\r\n") + 2); }},
+        {"one entry changed", [](const std::string& t) {
+             std::string d = t;
+             d[d.find("替换")] ^= 1;
+             return d;
+         }},
+        {"garbage", [](const std::string& t) {
+             std::string d(t.size(), '\0');
+             std::mt19937 random(7);
+             for (char& c : d) c = static_cast<char>(random());
+             return d;
+         }},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"of the earlier version", [](const std::string&) {
+             return std::string("Quenmark 载入记录 1\r\n地图=甲\r\n状态=已载入\r\n");
+         }},
+    };
+    for (const Row& row : rows) {
+        RecordWorld world;
+        ASSERT_TRUE(world.load(0));
+        const std::string store = world.game() + "\\" + record::kStoreName;
+        const std::string recordFile = store + "\\0001\\记录.txt";
+        writeFile(recordFile, row.damage(readFile(recordFile)));
+        const auto gameBefore = world.actual();
+        const auto storeBefore = snapshotTree(store);
 
-TEST(InstallRecord, AnUnreadableRecordIsLeftAloneAndNeverActedOn)
-{
-    RecordWorld world;
-    ASSERT_TRUE(world.load(0));
-    const std::string recordFile = world.game() + "\\" + record::kStoreName + "\\0001\\记录.txt";
-    writeFile(recordFile, "damaged");
-    EXPECT_TRUE(record::loadedMaps(world.game()).empty());
-    EXPECT_TRUE(record::takeOutAll(world.game()).empty());
-    EXPECT_EQ("damaged", readFile(recordFile)) << "nothing it protects is given up";
-    EXPECT_EQ("original a", readFile(world.game() + "\\" + record::kStoreName + "\\0001\\原文件\\data\\a.txt"));
-    ASSERT_TRUE(world.load(1));
-    EXPECT_EQ(std::vector<std::string>{"乙"}, names(record::loadedMaps(world.game())));
-    EXPECT_TRUE(exists(world.game() + "\\" + record::kStoreName + "\\0002")) << "a new load takes the next number";
+        const record::StoreView view = record::viewStore(world.game());
+        EXPECT_TRUE(view.damaged) << row.what;
+        EXPECT_TRUE(view.maps.empty()) << row.what;
+        for (const record::CommandResult& result :
+             {record::takeOutAll(world.game()), record::takeOutMap(world.game(), "甲"), record::recover(world.game())}) {
+            EXPECT_EQ(record::Halt::Damaged, result.halt) << row.what;
+            EXPECT_EQ(store, result.fault.path) << row.what << ": the box names the store's folder";
+        }
+        const record::LoadResult load = world.loadWith(1, [] { return true; });
+        EXPECT_EQ(record::LoadResult::Outcome::Refused, load.outcome) << row.what;
+        EXPECT_EQ(record::LoadRefusal::Why::Damaged, load.refusal.why) << row.what;
+        EXPECT_EQ(gameBefore, world.actual()) << row.what;
+        EXPECT_EQ(storeBefore, snapshotTree(store)) << row.what << ": the saved originals stay";
+    }
 }
 
 // A file changed after its load is left as it is and its original stays
@@ -160,32 +232,47 @@ TEST(InstallRecord, AFileChangedSinceItsLoadIsLeftReportedAndKept)
 {
     struct Row {
         const char* what;
+        bool sameStamp;  // the change keeps the size and time the load wrote
         void (*after)(const std::string& file);
         const char* expectAfterRetry;
     };
     const Row rows[] = {
-        {"deleted by the player", [](const std::string& f) { DeleteFileA(f.c_str()); }, "original a"},
-        {"left changed", [](const std::string&) {}, "changed by the game"},
+        {"deleted by the player", false, [](const std::string& f) { DeleteFileA(f.c_str()); }, "original a"},
+        {"left changed", false, [](const std::string&) {}, nullptr},
+        {"changed within its size and time", true, [](const std::string&) {}, nullptr},
     };
     for (const Row& row : rows) {
         RecordWorld world;
         ASSERT_TRUE(world.load(0));
         const std::string a = world.game() + "\\data\\a.txt";
-        writeFile(a, "changed by the game");
-        const auto leftovers = record::takeOutMap(world.game(), "甲");
+        const record::Stamp wrote = record::stampOf(a);
+        std::string changed = "changed by the game";
+        if (row.sameStamp) {
+            changed = readFile(a);
+            changed[changed.size() / 2] ^= 0x20;
+        }
+        writeFile(a, changed);
+        if (row.sameStamp) {
+            HANDLE file = CreateFileA(a.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            FILETIME t = {static_cast<DWORD>(wrote.time), static_cast<DWORD>(wrote.time >> 32)};
+            SetFileTime(file, nullptr, nullptr, &t);
+            CloseHandle(file);
+            ASSERT_TRUE(record::stampOf(a).agreesWith(wrote));
+        }
+        const auto leftovers = record::takeOutMap(world.game(), "甲").leftovers;
         ASSERT_EQ(1u, leftovers.size()) << row.what;
         EXPECT_EQ("data\\a.txt", leftovers[0].path);
         EXPECT_EQ(0u, leftovers[0].error) << "0 stands for changed since the load";
-        EXPECT_EQ("changed by the game", readFile(a));
+        EXPECT_EQ(changed, readFile(a)) << row.what;
         EXPECT_FALSE(exists(world.game() + "\\data\\new0.txt")) << "the rest is taken out";
         EXPECT_EQ("original map one", readFile(world.game() + "\\maps\\1.map"));
         EXPECT_EQ(std::vector<std::string>{"甲"}, names(record::loadedMaps(world.game())));
         EXPECT_TRUE(exists(world.game() + "\\" + record::kStoreName + "\\0001\\原文件\\data\\a.txt"));
 
         row.after(a);
-        const auto again = record::takeOutAll(world.game());
+        const auto again = record::takeOutAll(world.game()).leftovers;
         EXPECT_EQ(readFile(a) == "original a" ? 0u : 1u, again.size()) << row.what;
-        EXPECT_EQ(row.expectAfterRetry, readFile(a)) << row.what;
+        EXPECT_EQ(row.expectAfterRetry ? row.expectAfterRetry : changed, readFile(a)) << row.what;
     }
 }
 
@@ -196,7 +283,7 @@ TEST(InstallRecord, AFileEqualToItsSavedOriginalCountsAsPutBack)
     const std::string a = world.game() + "\\data\\a.txt";
     const std::string saved = world.game() + "\\" + record::kStoreName + "\\0001\\原文件\\data\\a.txt";
     ASSERT_TRUE(CopyFileA(saved.c_str(), a.c_str(), FALSE)) << "the player put the original back by hand";
-    EXPECT_TRUE(record::takeOutAll(world.game()).empty());
+    EXPECT_TRUE(record::takeOutAll(world.game()).complete());
     EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
     EXPECT_FALSE(storeExists(world));
 }
@@ -208,7 +295,7 @@ TEST(InstallRecord, ALockedGameFileStaysRecordedUntilItCanBePutBack)
     const std::string a = world.game() + "\\data\\a.txt";
     HANDLE held = CreateFileA(a.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    const auto leftovers = record::takeOutAll(world.game());
+    const auto leftovers = record::takeOutAll(world.game()).leftovers;
     CloseHandle(held);
     ASSERT_EQ(1u, leftovers.size());
     EXPECT_EQ("data\\a.txt", leftovers[0].path);
@@ -216,20 +303,21 @@ TEST(InstallRecord, ALockedGameFileStaysRecordedUntilItCanBePutBack)
     EXPECT_EQ(world.maps()[0].items.at("data\\a.txt"), readFile(a));
     EXPECT_EQ("original a", readFile(world.game() + "\\" + record::kStoreName + "\\0001\\原文件\\data\\a.txt"))
         << "a put-back that failed keeps the saved original";
-    EXPECT_TRUE(record::takeOutAll(world.game()).empty()) << "choosing the command again retries";
+    EXPECT_TRUE(record::takeOutAll(world.game()).complete()) << "choosing the command again retries";
     EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
 }
 
 TEST(InstallRecord, ACopyThatEndedEarlyRecordsWhatItWrote)
 {
     RecordWorld world;
-    record::PendingLoad pending;
-    ASSERT_TRUE(world.begin(0, &pending));
     // The copy wrote one replaced file and one new one, then stopped.
-    ASSERT_TRUE(CopyFileA((world.mapFolder(0) + "\\data\\a.txt").c_str(), (world.game() + "\\data\\a.txt").c_str(), FALSE));
-    makeDir(world.game() + "\\extra");
-    ASSERT_TRUE(CopyFileA((world.mapFolder(0) + "\\extra\\x.txt").c_str(), (world.game() + "\\extra\\x.txt").c_str(), FALSE));
-    record::finishLoad(pending);
+    const auto partly = [&] {
+        CopyFileA((world.mapFolder(0) + "\\data\\a.txt").c_str(), (world.game() + "\\data\\a.txt").c_str(), FALSE);
+        makeDir(world.game() + "\\extra");
+        CopyFileA((world.mapFolder(0) + "\\extra\\x.txt").c_str(), (world.game() + "\\extra\\x.txt").c_str(), FALSE);
+        return false;
+    };
+    ASSERT_EQ(record::LoadResult::Outcome::CopyFailed, world.loadWith(0, partly).outcome);
 
     std::string text;
     ASSERT_TRUE(record::readWholeFile(world.game() + "\\" + record::kStoreName + "\\0001\\记录.txt", &text));
@@ -241,16 +329,15 @@ TEST(InstallRecord, ACopyThatEndedEarlyRecordsWhatItWrote)
         << "what the copy did not touch is dropped";
     EXPECT_FALSE(exists(world.game() + "\\" + record::kStoreName + "\\0001\\原文件\\maps\\1.map"))
         << "with its saved bytes";
-    EXPECT_TRUE(record::takeOutMap(world.game(), "甲").empty());
+    EXPECT_TRUE(record::takeOutMap(world.game(), "甲").complete());
     EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
 }
 
 TEST(InstallRecord, ALoadThatWroteNothingLeavesNoRecord)
 {
     RecordWorld world;
-    record::PendingLoad pending;
-    ASSERT_TRUE(world.begin(1, &pending));
-    record::finishLoad(pending);  // the copy was cancelled at once
+    // The copy was cancelled at once.
+    EXPECT_EQ(record::LoadResult::Outcome::CopyFailed, world.loadWith(1, [] { return false; }).outcome);
     EXPECT_TRUE(record::loadedMaps(world.game()).empty());
     EXPECT_FALSE(storeExists(world));
 }
@@ -261,51 +348,80 @@ TEST(InstallRecord, ALoadWhoseOriginalsCannotBeSavedIsRefusedWithNothingLeft)
     using Why = record::LoadRefusal::Why;
     RecordWorld world;
     const auto before = snapshotTree(world.game());
-    record::PendingLoad pending;
-    record::LoadRefusal refusal;
+    bool copied = false;
+    const auto copy = [&] { return copied = true; };
 
     // A game file held open without sharing cannot be read for saving.
     const std::string b = world.game() + "\\data\\b.txt";
     HANDLE held = CreateFileA(b.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    EXPECT_FALSE(record::beginLoad(world.game(), world.mapFolder(1), "乙", &pending, &refusal));
+    record::LoadResult result = world.loadWith(1, copy);
     CloseHandle(held);
-    EXPECT_EQ(Why::CannotSave, refusal.why);
-    EXPECT_EQ("data\\b.txt", refusal.path);
-    EXPECT_NE(0u, refusal.error);
+    EXPECT_EQ(Why::CannotSave, result.refusal.why);
+    EXPECT_EQ("data\\b.txt", result.refusal.path);
+    EXPECT_NE(0u, result.refusal.error);
+    EXPECT_FALSE(result.gameChanged);
     EXPECT_EQ(before, snapshotTree(world.game())) << "no store, no half-saved file";
 
     // A file where the store would go.
     writeFile(world.game() + "\\" + record::kStoreName, "in the way");
-    EXPECT_FALSE(record::beginLoad(world.game(), world.mapFolder(1), "乙", &pending, &refusal));
-    EXPECT_EQ(Why::CannotSave, refusal.why);
-    EXPECT_EQ(record::kStoreName, refusal.path);
+    result = world.loadWith(1, copy);
+    EXPECT_EQ(Why::CannotSave, result.refusal.why);
+    EXPECT_EQ(record::kStoreName, result.refusal.path);
     DeleteFileA((world.game() + "\\" + record::kStoreName).c_str());
     EXPECT_EQ(before, snapshotTree(world.game()));
+    EXPECT_FALSE(copied);
 }
 
 TEST(InstallRecord, MapsThatCouldNotBeTakenBackAreRefused)
 {
     using Why = record::LoadRefusal::Why;
     RecordWorld world;
-    record::PendingLoad pending;
-    record::LoadRefusal refusal;
     const auto before = snapshotTree(world.game());
+    const auto copy = [] { return true; };
 
     makeDir(world.mapFolder(3) + "\\" + record::kStoreName);
-    EXPECT_FALSE(record::beginLoad(world.game(), world.mapFolder(3), "丁", &pending, &refusal));
-    EXPECT_EQ(Why::ReservedName, refusal.why);
+    EXPECT_EQ(Why::ReservedName, world.loadWith(3, copy).refusal.why);
     RemoveDirectoryA((world.mapFolder(3) + "\\" + record::kStoreName).c_str());
 
     makeDir(world.mapFolder(3) + "\\game.exe");  // a folder where the game has a file
-    EXPECT_FALSE(record::beginLoad(world.game(), world.mapFolder(3), "丁", &pending, &refusal));
-    EXPECT_EQ(Why::KindClash, refusal.why);
-    EXPECT_EQ("game.exe", refusal.path);
+    record::LoadResult result = world.loadWith(3, copy);
+    EXPECT_EQ(Why::KindClash, result.refusal.why);
+    EXPECT_EQ("game.exe", result.refusal.path);
     RemoveDirectoryA((world.mapFolder(3) + "\\game.exe").c_str());
 
-    EXPECT_FALSE(record::beginLoad(world.game(), world.library() + "\\missing", "missing", &pending, &refusal));
-    EXPECT_EQ(Why::MapUnreadable, refusal.why);
+    result = record::loadMap(world.game(), world.library() + "\\missing", "missing", copy);
+    EXPECT_EQ(Why::MapUnreadable, result.refusal.why);
+    EXPECT_NE(0u, result.refusal.error);
     EXPECT_EQ(before, snapshotTree(world.game()));
+}
+
+// "Could not look" is not "not there": a game item whose look-up fails for
+// another reason (here a path too long) refuses the load before anything is
+// copied, naming the item and the system's reason.
+TEST(InstallRecord, AGameItemThatCannotBeLookedAtRefusesTheLoad)
+{
+    TempDir top("qmgame"), library("qmlib");
+    // The map's own path stays within MAX_PATH; the same item under the
+    // deeper game folder passes it.
+    const std::string gamePath = top / std::string(24, 'g');
+    makeDir(gamePath);
+    const std::string shortName = "m";
+    const std::string deep(250 - library.path().size() - 5, 'd');
+    makeDir(library / shortName);
+    writeTreeFile(library / shortName, "x\\" + deep, "long");
+    // The game folder holds "x", so the look-up of "x\\<long>" is made.
+    makeDir(gamePath + "\\x");
+    const auto before = snapshotTree(gamePath);
+    bool copied = false;
+    const record::LoadResult result =
+        record::loadMap(gamePath, library / shortName, shortName, [&] { return copied = true; });
+    ASSERT_EQ(record::LoadResult::Outcome::Refused, result.outcome);
+    EXPECT_EQ(record::LoadRefusal::Why::CannotLook, result.refusal.why);
+    EXPECT_EQ("x\\" + deep, result.refusal.path);
+    EXPECT_NE(0u, result.refusal.error);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(before, snapshotTree(gamePath));
 }
 
 TEST(InstallRecord, ReadOnlyFilesArePutBack)
@@ -314,9 +430,218 @@ TEST(InstallRecord, ReadOnlyFilesArePutBack)
     SetFileAttributesA((world.game() + "\\data\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesA((world.mapFolder(1) + "\\data\\b.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(world.load(1));
-    EXPECT_TRUE(record::takeOutAll(world.game()).empty());
+    EXPECT_TRUE(record::takeOutAll(world.game()).complete());
     EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
     EXPECT_FALSE(storeExists(world));
     SetFileAttributesA((world.game() + "\\data\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA((world.mapFolder(1) + "\\data\\b.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// One owner at a time: while another process holds the store, every command
+// and a load wait a moment, then say so and change nothing; the menu can
+// still read it.
+TEST(InstallRecord, AStoreOwnedByAnotherProcessIsLeftAlone)
+{
+    RecordWorld world;
+    ASSERT_TRUE(world.load(0));
+    TempDir scratch("qmhold");
+    const std::string child = testProgramFolder() + "\\" + QM_RECORD_CHILD;
+    std::string command = quoted(child) + " hold " + quoted(world.game()) + " " + quoted(world.mapFolder(0)) + " " +
+                          quoted(world.maps()[0].name) + " " + quoted(scratch / "trace.txt");
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    win::ScopedHandle process(pi.hProcess), thread(pi.hThread);
+    for (int i = 0; i < 600 && !exists(scratch / "trace.txt"); ++i) Sleep(50);
+    ASSERT_TRUE(exists(scratch / "trace.txt")) << "the other process owns the store";
+
+    const auto before = world.actual();
+    EXPECT_EQ(record::Halt::Busy, record::takeOutAll(world.game()).halt);
+    EXPECT_EQ(record::Halt::Busy, record::takeOutMap(world.game(), "甲").halt);
+    const record::LoadResult load = world.loadWith(1, [] { return true; });
+    EXPECT_EQ(record::LoadRefusal::Why::Busy, load.refusal.why);
+    EXPECT_EQ(before, world.actual());
+    EXPECT_EQ(std::vector<std::string>{"甲"}, names(record::loadedMaps(world.game()))) << "reading needs no owner";
+
+    writeFile(scratch / "release", "");
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.get(), 30000));
+    EXPECT_TRUE(record::takeOutAll(world.game()).complete()) << "a released store is anyone's";
+    EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
+    EXPECT_FALSE(storeExists(world));
+}
+
+namespace {
+
+unsigned g_writes = 0;
+unsigned g_failAt = 0;
+
+DWORD failOneWrite(const std::string&) { return ++g_writes == g_failAt ? ERROR_DISK_FULL : 0; }
+
+}  // namespace
+
+// Every record write of a take-out fails once, in turn: the command stops
+// there and says why, nothing is lost, and choosing it again finishes.
+TEST(InstallRecord, ARecordThatCannotBeWrittenStopsTheTakeOut)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::size_t> loads;
+        record::CommandResult (*command)(const RecordWorld& world);
+        std::vector<std::size_t> after;
+    };
+    const Row rows[] = {
+        {"the middle of three out", {0, 1, 2},
+         [](const RecordWorld& w) { return record::takeOutMap(w.game(), w.maps()[1].name); }, {0, 2}},
+        {"everything out", {0, 1, 3}, [](const RecordWorld& w) { return record::takeOutAll(w.game()); }, {}},
+    };
+    for (const Row& row : rows) {
+        unsigned writes = 0;
+        {
+            RecordWorld world;
+            for (std::size_t m : row.loads) ASSERT_TRUE(world.load(m));
+            g_writes = 0;
+            g_failAt = 0;
+            record::setWriteFault(failOneWrite);
+            ASSERT_TRUE(row.command(world).complete()) << row.what;
+            record::setWriteFault(nullptr);
+            writes = g_writes;
+            ASSERT_GE(writes, 2u) << row.what;
+        }
+        for (unsigned failAt = 1; failAt <= writes; ++failAt) {
+            const std::string where = std::string(row.what) + ", write " + std::to_string(failAt) + " failing";
+            RecordWorld world;
+            for (std::size_t m : row.loads) ASSERT_TRUE(world.load(m));
+            g_writes = 0;
+            g_failAt = failAt;
+            record::setWriteFault(failOneWrite);
+            const record::CommandResult stopped = row.command(world);
+            record::setWriteFault(nullptr);
+            EXPECT_EQ(record::Halt::RecordFault, stopped.halt) << where;
+            EXPECT_EQ(DWORD(ERROR_DISK_FULL), stopped.fault.error) << where;
+            EXPECT_NE(std::string::npos, stopped.fault.path.find("记录.txt")) << where;
+
+            const record::CommandResult again = row.command(world);
+            EXPECT_TRUE(again.complete()) << where;
+            EXPECT_EQ("", describeDifference(world.expected(row.after), world.actual())) << where;
+            EXPECT_TRUE(record::takeOutAll(world.game()).complete()) << where;
+            EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << where;
+            EXPECT_FALSE(storeExists(world)) << where;
+        }
+    }
+}
+
+// Loading a loaded map again first checks the new load; a refusal from the
+// checks leaves the earlier load in place, and one that only comes after
+// the earlier load was taken out does not claim the game folder unchanged.
+TEST(InstallRecord, ALoadOfALoadedMapIsCheckedBeforeItsEarlierLoadGoes)
+{
+    using Why = record::LoadRefusal::Why;
+    RecordWorld world;
+    ASSERT_TRUE(world.load(0));
+    const auto loaded = world.actual();
+    bool copied = false;
+    const auto copy = [&] { return copied = true; };
+
+    makeDir(world.mapFolder(0) + "\\game.exe");  // now clashes with the game's file
+    record::LoadResult result = world.loadWith(0, copy);
+    EXPECT_EQ(Why::KindClash, result.refusal.why);
+    EXPECT_FALSE(result.gameChanged);
+    EXPECT_EQ(loaded, world.actual()) << "the earlier load stays";
+    EXPECT_EQ(std::vector<std::string>{"甲"}, names(record::loadedMaps(world.game())));
+    RemoveDirectoryA((world.mapFolder(0) + "\\game.exe").c_str());
+
+    // The map now also replaces readme.txt, which is held open: saving it
+    // fails only after the earlier load was taken out.
+    writeFile(world.mapFolder(0) + "\\readme.txt", "map readme");
+    HANDLE held = CreateFileA((world.game() + "\\readme.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    result = world.loadWith(0, copy);
+    CloseHandle(held);
+    EXPECT_EQ(Why::CannotSave, result.refusal.why);
+    EXPECT_TRUE(result.gameChanged);
+    EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << "the earlier load was taken out";
+    EXPECT_FALSE(copied);
+}
+
+// The shell's "keep both files" writes "名字 (2).ext" beside a replaced
+// file: the load records it as its own and takes it out with it. A name
+// taken before the load is left alone; the shell would use the next one.
+TEST(InstallRecord, AFileTheCopyWroteBesideAReplacedOneGoesWithTheLoad)
+{
+    RecordWorld world;
+    writeFile(world.game() + "\\data\\b (2).txt", "the player's own");
+    const auto copyKeepingBoth = [&] {
+        quietShellCopy(world.mapFolder(1) + "\\*", world.game() + "\\");
+        writeFile(world.game() + "\\data\\a (2).txt", "kept beside a.txt");
+        writeFile(world.game() + "\\data\\b (3).txt", "kept beside b.txt");
+        return true;
+    };
+    ASSERT_EQ(record::LoadResult::Outcome::Copied, world.loadWith(1, copyKeepingBoth).outcome);
+    ASSERT_TRUE(record::takeOutAll(world.game()).complete());
+    EXPECT_FALSE(exists(world.game() + "\\data\\a (2).txt"));
+    EXPECT_FALSE(exists(world.game() + "\\data\\b (3).txt"));
+    EXPECT_EQ("the player's own", readFile(world.game() + "\\data\\b (2).txt"));
+    DeleteFileA((world.game() + "\\data\\b (2).txt").c_str());
+    EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
+}
+
+// What a kill leaves between writing a record's sibling and moving it into
+// place is tidied by the next owner, so an empty store goes away; reading
+// the store for the menu leaves it as it is.
+TEST(InstallRecord, HalfWrittenRecordFilesAreTidiedByTheNextOwner)
+{
+    RecordWorld world;
+    const std::string store = world.game() + "\\" + record::kStoreName;
+    makeDir(store);
+    makeDir(store + "\\0001");
+    writeFile(store + "\\0001\\记录.txt.新", "Quenmark 载入记录 2\r\n地");
+    EXPECT_TRUE(record::viewStore(world.game()).maps.empty());
+    EXPECT_FALSE(record::viewStore(world.game()).damaged);
+    EXPECT_TRUE(exists(store + "\\0001\\记录.txt.新")) << "reading writes nothing";
+    EXPECT_TRUE(record::recover(world.game()).complete());
+    EXPECT_FALSE(storeExists(world));
+
+    ASSERT_TRUE(world.load(0));
+    writeFile(store + "\\0001\\记录.txt.新", "half");
+    EXPECT_TRUE(record::recover(world.game()).complete());
+    EXPECT_FALSE(exists(store + "\\0001\\记录.txt.新"));
+    EXPECT_EQ(std::vector<std::string>{"甲"}, names(record::loadedMaps(world.game())));
+}
+
+// The planning of a take-out alone, no files: each entry goes to the next
+// newer load of the same item (a file and a folder of one name are two
+// items; case does not matter), or back into the game folder.
+TEST(InstallRecordPlan, EachEntryGoesToTheNextNewerLoadOfItsItemOrBack)
+{
+    const auto entry = [](bool folder, const char* path) {
+        record::Entry e;
+        e.folder = folder;
+        e.path = path;
+        return e;
+    };
+    std::vector<record::LoadRecord> records(3);
+    for (unsigned i = 0; i < 3; ++i) records[i].id = 10 + i;
+    records[0].entries = {entry(false, "data\\a.txt"), entry(false, "b.txt"), entry(true, "d"), entry(false, "e")};
+    records[1].entries = {entry(false, "B.TXT"), entry(false, "d")};
+    records[2].entries = {entry(false, "DATA\\a.txt"), entry(false, "b.txt"), entry(true, "D")};
+
+    std::vector<record::LoadRecord> plan = records;
+    record::markTakeOut(plan, 0);
+    using S = record::EntryStatus;
+    const std::vector<std::pair<S, unsigned>> expected = {{S::Handing, 12}, {S::Handing, 11}, {S::Handing, 12},
+                                                          {S::Restoring, 0}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].first, plan[0].entries[i].status) << plan[0].entries[i].path;
+        if (expected[i].first == S::Handing) {
+            EXPECT_EQ(expected[i].second, plan[0].entries[i].handTo);
+        }
+    }
+    EXPECT_TRUE(record::hasMarks(plan[0]));
+    EXPECT_FALSE(record::hasMarks(plan[1])) << "only the load taken out is marked";
+
+    plan = records;
+    record::markTakeOut(plan, 2);
+    for (const record::Entry& e : plan[2].entries) EXPECT_EQ(S::Restoring, e.status) << "the newest puts back";
 }

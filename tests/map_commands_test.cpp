@@ -5,14 +5,19 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
 
+#include "common/ansi_text.h"
 #include "support/map_fixture.h"
+#include "support/map_listing.h"
 #include "support/unix_link.h"
 #include "ui/edit_box.h"
 #include "ui/events.h"
 #include "ui/folder_settings.h"
 #include "ui/map_commands.h"
+#include "ui/record_store_name.h"
 #include "ui/shell_ops.h"
 
 using namespace testing_support;
@@ -455,6 +460,123 @@ TEST_F(ChooseFolderTest, CancellingAfterTypingTakesTheTypedText)
         EXPECT_EQ(eventsBefore, *row.events) << "the box is not written";
     }
     EXPECT_EQ(library.path(), listedLibrary()) << "a cancelled choice re-reads nothing";
+}
+
+// A library that is also the game folder holds the install record's store,
+// which is never a map, whatever name it is reached by.
+class MapLibraryStoreTest : public MapCommandTest {
+protected:
+    static constexpr char kStore[] = "Quenmark备份";
+
+    // The last name of the short form of library\name, or the empty text
+    // when the system gives none other than the long one.
+    std::string shortNameOf(const std::string& name)
+    {
+        char buffer[MAX_PATH * 2] = {};
+        const DWORD length = GetShortPathNameA((library / name).c_str(), buffer, sizeof(buffer));
+        if (length == 0 || length >= sizeof(buffer)) return std::string();
+        const std::string shortName = text::lastName(buffer);
+        if (shortName == name) return std::string();
+        return shortName;
+    }
+
+    static void noteNoShortName(const char* what)
+    {
+        std::cout << "note: no short name here, skipped: " << what << std::endl;
+    }
+};
+
+TEST_F(MapLibraryStoreTest, TheStoreIsNotListedButMapsNamedAlikeAre)
+{
+    makeMap("m1");
+    makeMap("Quenmark备份 (2)");
+    makeMap("~Quenmark备份");
+    makeMap("AB~1");  // looks like a short name, is a map's own
+    for (const char* spelling : {kStore, "QUENMARK备份"}) {
+        SCOPED_TRACE(spelling);
+        makeMap(spelling, {"0001\\记录.txt"});
+        refreshMapList();
+        std::vector<std::string> expected = foldersOf(library.path());
+        const auto store = std::find(expected.begin(), expected.end(), std::string(spelling));
+        ASSERT_NE(expected.end(), store);
+        expected.erase(store);
+        EXPECT_EQ(expected, listedMaps());
+        EXPECT_EQ(4u, expected.size());
+        removeTree(library / spelling);
+    }
+}
+
+TEST_F(MapLibraryStoreTest, APathNamesTheStoreByItsLongOrItsShortName)
+{
+    makeMap(kStore);
+    makeMap("Quenmark备份2");
+    const std::string storeShort = shortNameOf(kStore);
+    const std::string otherShort = shortNameOf("Quenmark备份2");
+    struct Row {
+        const char* what;
+        std::string path;  // empty: the system gave no short name
+        bool store;
+    };
+    const Row rows[] = {
+        {"its own name", library / kStore, true},
+        {"another case", library / "quenMARK备份", true},
+        {"a trailing dot the system drops", library / "Quenmark备份. ", true},
+        {"the literal twin with a dot", "\\\\?\\" + library / "Quenmark备份.", false},
+        {"its short name", storeShort.empty() ? storeShort : library / storeShort, true},
+        {"another folder's short name", otherShort.empty() ? otherShort : library / otherShort, false},
+        {"a map named alike", library / "Quenmark备份2", false},
+        {"a folder inside it", library / "Quenmark备份\\0001", false},
+    };
+    for (const Row& row : rows) {
+        if (row.path.empty()) {
+            noteNoShortName(row.what);
+            continue;
+        }
+        EXPECT_EQ(row.store, isRecordStore(row.path)) << row.what << ": " << row.path;
+    }
+    // A listing reports names, told apart by the store's short name.
+    RecordStoreFilter filter(library.path());
+    if (!otherShort.empty()) {
+        EXPECT_FALSE(filter.isStore(otherShort.c_str())) << otherShort;
+    }
+    if (!storeShort.empty()) {
+        EXPECT_TRUE(filter.isStore(storeShort.c_str())) << storeShort;
+    }
+    EXPECT_TRUE(filter.isStore("QUENMARK备份"));
+    EXPECT_FALSE(filter.isStore("AB~1"));
+}
+
+TEST_F(MapLibraryStoreTest, DeletingOrOpeningTheStoreIsRefusedAndItStays)
+{
+    makeMap(kStore, {"0001\\记录.txt"});
+    const std::string storeShort = shortNameOf(kStore);
+    struct Row {
+        const char* what;
+        void (*command)();
+        std::string entry;  // empty: the system gave no short name
+    };
+    const Row rows[] = {
+        {"delete by its name", deleteSelectedMap, kStore},
+        {"delete in another case", deleteSelectedMap, "QUENMARK备份"},
+        {"delete by its short name", deleteSelectedMap, storeShort},
+        {"open by its name", openSelectedMapFolder, kStore},
+        {"open by its short name", openSelectedMapFolder, storeShort},
+    };
+    for (const Row& row : rows) {
+        if (row.entry.empty()) {
+            noteNoShortName(row.what);
+            continue;
+        }
+        SCOPED_TRACE(row.what);
+        // A refresh never lists it: the entry is put in the list by hand.
+        showOnly(true, row.entry.c_str());
+        DialogWatcher watcher({IDOK});
+        row.command();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size());
+        expectBox(seen[0], kInfo, "Quenmark备份是Quenmark保存原文件的文件夹，不是地图，不能删除、打开或载入。", true);
+        EXPECT_EQ("0001\\记录.txt", readFile(library / "Quenmark备份\\0001\\记录.txt"));
+    }
 }
 
 TEST(CommandWiring, EachControlEventRunsItsCommand)

@@ -141,11 +141,14 @@ TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
     load("m2", false);
     for (int i = 0; i < 12; ++i) writeFile(game / ("f" + std::to_string(i) + ".txt"), "changed by the game");
 
-    DialogWatcher watcher({IDYES, IDOK});
+    // Asked whether to keep the changed files, the player says No.
+    DialogWatcher watcher({IDYES, IDOK, IDNO});
     rightClickList(MenuWatcher::choose(3));
     const auto& seen = watcher.join();
-    ASSERT_EQ(2u, seen.size());
+    ASSERT_EQ(3u, seen.size());
     EXPECT_EQ("是否卸载全部已载入的地图，还原流星目录的全部原文件？", seen[0].text);
+    EXPECT_EQ(kKeepCurrentQuestion, seen[2].text);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[2].buttons);
     const std::string& report = seen[1].text;
     EXPECT_EQ(0u, report.find("以下文件未能还原，原文件仍保存在备份中。处理后再次选择此命令即可重试：\r\n")) << report;
     EXPECT_NE(std::string::npos, report.find("（载入后已被改动）")) << report;
@@ -163,6 +166,57 @@ TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
     EXPECT_FALSE(exists(game / "Quenmark备份"));
 }
 
+// After a game update changed a loaded map's file, "是" to the question
+// keeps the current file, forgets its saved original and lets the load close.
+TEST_F(RecordCommandsTest, FilesChangedSinceTheLoadCanBeKeptSoTheLoadCloses)
+{
+    load("m1");
+    writeFile(game / "a.txt", "patched by the game");
+    ASSERT_TRUE(listAndSelect("m1"));
+    DialogWatcher watcher({IDYES, IDOK, IDYES, IDOK});
+    rightClickList(MenuWatcher::choose(2));
+    const auto& seen = watcher.join();
+    ASSERT_EQ(4u, seen.size());
+    EXPECT_NE(std::string::npos, seen[1].text.find("a.txt（载入后已被改动）")) << seen[1].text;
+    EXPECT_EQ(kKeepCurrentQuestion, seen[2].text);
+    EXPECT_EQ("已保留这些文件的当前版本。", seen[3].text);
+    EXPECT_EQ("patched by the game", readFile(game / "a.txt"));
+    EXPECT_FALSE(exists(game / "sub")) << "the rest of the load was taken out";
+    EXPECT_TRUE(record::loadedMaps(game.path()).empty());
+    EXPECT_FALSE(exists(game / "Quenmark备份"));
+}
+
+// A store whose record is not whole: the menu says so, and both commands
+// and a load say so in a box naming the store's folder, changing nothing.
+TEST_F(RecordCommandsTest, ADamagedRecordIsShownAndEveryCommandSaysSo)
+{
+    load("m1");
+    writeFile(game / "Quenmark备份\\0001\\记录.txt", "Quenmark 载入记录 2\r\n地图=m1\r\n");
+    const auto gameBefore = snapshotTree(game.path());
+    ASSERT_TRUE(listAndSelect("m2"));
+    MenuWatcher::Seen menu = rightClickList({VK_ESCAPE});
+    ASSERT_EQ(6u, menu.items.size());
+    EXPECT_EQ("已载入：无", menu.items[4]);
+    EXPECT_EQ(kDamagedRecordText, menu.items[5]);
+    EXPECT_TRUE(grayed(menu, 5));
+    EXPECT_FALSE(grayed(menu, 3)) << "so that the command can say why it does nothing";
+
+    const std::string store = game / "Quenmark备份";
+    DialogWatcher restoring({IDYES, IDOK});
+    rightClickList(MenuWatcher::choose(3));
+    const auto& restored = restoring.join();
+    ASSERT_EQ(2u, restored.size());
+    EXPECT_NE(std::string::npos, restored[1].text.find("备份记录已损坏")) << restored[1].text;
+    EXPECT_NE(std::string::npos, restored[1].text.find(store)) << restored[1].text;
+
+    DialogWatcher loading({IDOK});
+    loadSelectedMap();
+    const auto& loaded = loading.join();
+    ASSERT_EQ(1u, loaded.size()) << "no replace question: nothing is copied";
+    EXPECT_NE(std::string::npos, loaded[0].text.find(store)) << loaded[0].text;
+    EXPECT_EQ(gameBefore, snapshotTree(game.path()));
+}
+
 TEST_F(RecordCommandsTest, LoadingAMapAgainMakesItTheNewest)
 {
     load("m1");
@@ -173,9 +227,9 @@ TEST_F(RecordCommandsTest, LoadingAMapAgainMakesItTheNewest)
     EXPECT_EQ("淺", maps[0].name);
     EXPECT_EQ("m1", maps[1].name);
     EXPECT_EQ("m1: a.txt", readFile(game / "a.txt"));
-    EXPECT_TRUE(record::takeOutMap(game.path(), "m1").empty());
+    EXPECT_TRUE(record::takeOutMap(game.path(), "m1").complete());
     EXPECT_EQ("淺: a.txt", readFile(game / "a.txt")) << "m1's earlier version does not come back";
-    EXPECT_TRUE(record::takeOutMap(game.path(), "淺").empty());
+    EXPECT_TRUE(record::takeOutMap(game.path(), "淺").complete());
     EXPECT_EQ("original a", readFile(game / "a.txt"));
 }
 
@@ -234,7 +288,7 @@ TEST_F(RecordCommandsTest, ACancelledCopyIsRecordedAndNotConfirmed)
         for (const auto& m : record::loadedMaps(game.path())) names.push_back(m.name);
         return names;
     }()) << "what the copy wrote is recorded";
-    EXPECT_TRUE(record::takeOutMap(game.path(), "m1").empty());
+    EXPECT_TRUE(record::takeOutMap(game.path(), "m1").complete());
     EXPECT_EQ("original a", readFile(game / "a.txt"));
     EXPECT_EQ("original b", readFile(game / "b.txt"));
     EXPECT_FALSE(exists(game / "sub"));

@@ -37,6 +37,7 @@ void appendRecordItems(HMENU popup)
     AppendMenuA(popup, MF_STRING | enabledIf(state.selectedLoaded), kUninstallCommand, "卸载此地图");
     AppendMenuA(popup, MF_STRING | enabledIf(state.anyLoaded), kRestoreAllCommand, "还原全部原文件");
     AppendMenuA(popup, MF_STRING | MF_GRAYED, kLoadedMapsLine, state.loadedLine.c_str());
+    if (state.damaged) AppendMenuA(popup, MF_STRING | MF_GRAYED, kDamagedRecordLine, kDamagedRecordText);
 }
 
 }  // namespace

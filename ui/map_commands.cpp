@@ -13,6 +13,7 @@
 #include "ui/map_list.h"
 #include "ui/message_box.h"
 #include "ui/record_commands.h"
+#include "ui/record_store_name.h"
 #include "ui/shell_ops.h"
 
 namespace ui {
@@ -90,21 +91,23 @@ void loadSelectedMap()
         reportNoShellForm();
         return;
     }
-    // Loading a map again takes its earlier load out first, so it becomes
-    // the newest; what that cannot put back stays recorded under the
-    // earlier load.
+    if (refuseRecordStore(map)) return;
     const std::string name = selectedMapName();
-    record::takeOutMap(gameDir, name);
-    record::PendingLoad pending;
-    record::LoadRefusal refusal;
-    if (!record::beginLoad(gameDir, map, name, &pending, &refusal)) {
-        showMessage(refusalText(refusal), MB_ICONWARNING);
-        return;
+    const record::LoadResult result = record::loadMap(
+        gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); });
+    switch (result.outcome) {
+    case record::LoadResult::Outcome::Refused:
+        showMessage(refusalText(result.refusal, result.gameChanged), MB_ICONWARNING);
+        break;
+    case record::LoadResult::Outcome::Copied:
+        showMessage("已载入地图！", MB_OK);
+        break;
+    case record::LoadResult::Outcome::CopyFailed:
+        break;
+    case record::LoadResult::Outcome::Unrecorded:
+        showMessage(unrecordedLoadText(result.fault), MB_ICONWARNING);
+        break;
     }
-    const bool copied = copyWithShellProgress(gameDir + "\\", {forShell + "\\*"});
-    // Also after a cancelled or failed copy: what it wrote can be taken out.
-    record::finishLoad(pending);
-    if (copied) showMessage("已载入地图！", MB_OK);
 }
 
 void deleteSelectedMap()
@@ -112,7 +115,7 @@ void deleteSelectedMap()
     const std::string map = selectedMapPath();
     if (map.empty()) {
         reportNothingSelected();
-    } else {
+    } else if (!refuseRecordStore(map)) {
         const std::string entry = selectedMapName();
         const MessageAnswer answer = showMessage(deleteQuestion(entry), MB_YESNO, kDeleteCaption);
         if (answer == MessageAnswer::Yes && files::deleteFolderTree(map))
@@ -124,7 +127,7 @@ void deleteSelectedMap()
 void openSelectedMapFolder()
 {
     const std::string map = selectedMapPath();
-    if (map.empty()) return;
+    if (map.empty() || refuseRecordStore(map)) return;
     // "open" on anything but a folder would run or open a file.
     if (!files::folderExists(map)) return;
     const std::string forShell = text::shellPath(map);

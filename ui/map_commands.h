@@ -16,8 +16,10 @@ namespace ui {
 // and confirms it.
 void loadSelectedMap();
 // Asks, deletes the selected map folder, confirms, and re-reads the list.
+// The install record's store is refused (refuseRecordStore), as by the load.
 void deleteSelectedMap();
-// Opens the selected map's folder in the shell when it is an existing folder.
+// Opens the selected map's folder in the shell when it is an existing
+// folder other than the install record's store.
 void openSelectedMapFolder();
 // Let the user pick the game folder / the map library folder.
 void chooseGameDir();

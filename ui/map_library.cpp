@@ -6,6 +6,7 @@
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
 #include "ui/map_list.h"
+#include "ui/record_store_name.h"
 
 namespace ui {
 
@@ -38,10 +39,16 @@ void refreshMapList()
     // No library chosen means no maps: "\*" would list the drive's root.
     if (g_listedLibrary.empty()) return;
 
-    files::forEachEntry(g_listedLibrary + "\\*", [](const WIN32_FIND_DATAA& entry) {
+    RecordStoreFilter store(g_listedLibrary);
+    files::forEachEntry(g_listedLibrary + "\\*", [&store](const WIN32_FIND_DATAA& entry) {
+        if (!files::isFolder(entry)) return;
         // A map being added is unpacked or copied in a work folder of the
         // library; it is listed once it has its name.
-        if (files::isFolder(entry) && !archive::isUnpackWorkFolder(entry.cFileName)) maplist::add(entry.cFileName);
+        if (archive::isUnpackWorkFolder(entry.cFileName)) return;
+        // A library that is also the game folder holds the install record's
+        // store, which no map command may touch.
+        if (store.isStore(entry.cFileName)) return;
+        maplist::add(entry.cFileName);
     });
     if (maplist::count() > 0) maplist::select(0);
 }

@@ -9,7 +9,9 @@
 namespace ui {
 
 // Re-reads mapDir (folder_settings.h) into the list and selects the first entry. The list
-// remembers the folder it was read from (see listedLibrary).
+// remembers the folder it was read from (see listedLibrary). Unpack work
+// folders and the install record's store (record_store_name.h) are no maps
+// and are left out.
 void refreshMapList();
 
 // The library folder the list's entries were read from at the last refresh;

@@ -10,22 +10,48 @@
 
 namespace ui {
 
+const char kDamagedRecordText[] = "流星目录的备份记录已损坏";
+const char kKeepCurrentQuestion[] =
+    "上面列出的“载入后已被改动”的文件，可能是游戏更新或玩家改过的。\r\n"
+    "是否保留这些文件的当前版本？\r\n"
+    "选“是”：保留它们现在的样子，不再保存它们载入前的原文件，相关地图可以卸载完毕。\r\n"
+    "选“否”：一切保持原样，原文件仍保存在备份中。";
+
 namespace {
 
-// The boxes of both commands: Yes/No first, then the outcome.
+bool anyChanged(const std::vector<record::Leftover>& leftovers)
+{
+    for (const record::Leftover& l : leftovers)
+        if (!l.error) return true;
+    return false;
+}
+
+// The boxes of both commands: Yes/No first, then the outcome; files changed
+// since their load (a game update) get the question whether to keep them.
 void takeOutAfterAsking(const std::string& question, const std::string& success,
-                        std::vector<record::Leftover> (*takeOut)(const std::string&, const std::string&),
+                        record::CommandResult (*takeOut)(const std::string&, const std::string&),
                         const std::string& mapName)
 {
     if (showMessage(question, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
-    const std::vector<record::Leftover> leftovers = takeOut(gameDir, mapName);
-    if (leftovers.empty())
+    record::CommandResult result = takeOut(gameDir, mapName);
+    if (result.halt != record::Halt::None) {
+        showMessage(haltText(result), MB_ICONWARNING);
+        return;
+    }
+    if (result.leftovers.empty()) {
         showMessage(success, MB_ICONINFORMATION);
-    else
-        showMessage(leftoverReport(leftovers), MB_ICONWARNING);
+        return;
+    }
+    showMessage(leftoverReport(result.leftovers), MB_ICONWARNING);
+    if (!anyChanged(result.leftovers)) return;
+    if (showMessage(kKeepCurrentQuestion, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
+    const record::CommandResult kept = record::keepCurrentFiles(gameDir, result.leftovers);
+    if (kept.halt != record::Halt::None) showMessage(haltText(kept), MB_ICONWARNING);
+    else if (!kept.leftovers.empty()) showMessage(leftoverReport(kept.leftovers), MB_ICONWARNING);
+    else showMessage("已保留这些文件的当前版本。", MB_ICONINFORMATION);
 }
 
-std::vector<record::Leftover> takeOutEverything(const std::string& game, const std::string&)
+record::CommandResult takeOutEverything(const std::string& game, const std::string&)
 {
     return record::takeOutAll(game);
 }
@@ -65,21 +91,62 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
     return report;
 }
 
-std::string refusalText(const record::LoadRefusal& refusal)
+std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
 {
     using Why = record::LoadRefusal::Why;
+    // Loading a loaded map again takes its earlier load out first: after
+    // that, the game folder has changed even though this load did not run.
+    const std::string changed = gameChanged ? "（它先前的载入已卸载）" : "";
+    const std::string unchanged = gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。";
+    const auto reason = [&] { return "\r\n原因：" + text::systemReason(refusal.error); };
     switch (refusal.why) {
     case Why::MapUnreadable:
-        return "无法读取地图文件夹，地图未载入。";
+        return "无法读取地图文件夹，地图未载入" + changed + "。" +
+               (refusal.path.empty() ? std::string() : "\r\n文件夹：" + refusal.path) + reason();
     case Why::LinkInMap:
-        return "地图中含有链接，载入后无法完整卸载，地图未载入：\r\n" + refusal.path;
+        return "地图中含有链接，载入后无法完整卸载，地图未载入" + changed + "：\r\n" + refusal.path;
     case Why::ReservedName:
-        return "地图中含有与备份文件夹同名的项，地图未载入：\r\n" + refusal.path;
+        return "地图中含有与备份文件夹同名的项，地图未载入" + changed + "：\r\n" + refusal.path;
     case Why::KindClash:
-        return "地图中的一项与流星目录中的同名项一个是文件、一个是文件夹，地图未载入：\r\n" + refusal.path;
+        return "地图中的一项与流星目录中的同名项一个是文件、一个是文件夹，地图未载入" + changed + "：\r\n" +
+               refusal.path;
+    case Why::CannotLook:
+        return "无法查看流星目录中将被替换的一项，" + unchanged + "\r\n文件：" + refusal.path + reason();
     case Why::CannotSave:
-        return "无法保存将被替换的原文件，地图未载入，流星目录没有改动。\r\n文件：" + refusal.path +
-               "\r\n原因：" + text::systemReason(refusal.error);
+        return "无法保存将被替换的原文件，" + unchanged + "\r\n文件：" + refusal.path + reason();
+    case Why::Busy:
+        return "流星目录正被另一个Quenmark使用，" + unchanged + "请等它完成后再试。";
+    case Why::Damaged:
+        return "流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，" + unchanged +
+               "\r\n保存的原文件在：\r\n" + refusal.path;
+    case Why::RecordFault:
+        return "无法写入备份记录，" + unchanged + "\r\n文件：" + refusal.path + reason();
+    }
+    return std::string();
+}
+
+std::string unrecordedLoadText(const record::StoreFault& fault)
+{
+    return "地图已复制到流星目录，但无法写入备份记录。下次载入、卸载或还原时会补记，之后可以照常卸载。\r\n文件：" +
+           fault.path + "\r\n原因：" + text::systemReason(fault.error);
+}
+
+std::string haltText(const record::CommandResult& result)
+{
+    switch (result.halt) {
+    case record::Halt::None:
+        return std::string();
+    case record::Halt::Busy:
+        return "流星目录正被另一个Quenmark使用，什么也没有改动。请等它完成后再试。";
+    case record::Halt::Damaged:
+        return "流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，什么也没有改动。"
+               "\r\n保存的原文件在：\r\n" + result.fault.path;
+    case record::Halt::RecordFault:
+        return "无法写入备份记录，操作已停止。已完成的部分已记录，再次选择此命令即可继续。\r\n文件：" +
+               result.fault.path + "\r\n原因：" + text::systemReason(result.fault.error);
+    case record::Halt::LockFault:
+        return "无法打开流星目录的备份文件夹，什么也没有改动。\r\n" + result.fault.path + "\r\n原因：" +
+               text::systemReason(result.fault.error);
     }
     return std::string();
 }
@@ -87,9 +154,10 @@ std::string refusalText(const record::LoadRefusal& refusal)
 RecordMenuState recordMenuState()
 {
     RecordMenuState state;
-    const std::vector<record::LoadedMap> maps =
-        gameDir.empty() ? std::vector<record::LoadedMap>() : record::loadedMaps(gameDir);
-    state.anyLoaded = !maps.empty();
+    const record::StoreView view = gameDir.empty() ? record::StoreView() : record::viewStore(gameDir);
+    const std::vector<record::LoadedMap>& maps = view.maps;
+    state.damaged = view.damaged;
+    state.anyLoaded = !maps.empty() || view.damaged;
     const std::string selected = selectedMapName();
     for (const record::LoadedMap& map : maps)
         if (!selected.empty() && text::sameName(map.name, selected)) state.selectedLoaded = true;

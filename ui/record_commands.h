@@ -16,12 +16,16 @@ void uninstallSelectedMap();
 // "还原全部原文件": asks, takes every load out and reports likewise.
 void restoreAllOriginals();
 
-// What the list menu needs to know, read from the current game folder.
+// What the list menu needs to know, read from the current game folder
+// without writing anything.
 struct RecordMenuState {
     bool selectedLoaded = false;  // "卸载此地图" applies
-    bool anyLoaded = false;       // "还原全部原文件" applies
-    std::string loadedLine;       // "已载入：..." 
+    bool anyLoaded = false;       // "还原全部原文件" applies (also to say a record is damaged)
+    bool damaged = false;         // a record of this game folder is not whole
+    std::string loadedLine;       // "已载入：..."
 };
+// The grayed line the menu adds while a record is damaged.
+extern const char kDamagedRecordText[];
 RecordMenuState recordMenuState();
 
 // "已载入：" and the names in load order (a name loaded again counts at its
@@ -35,7 +39,17 @@ std::string loadedLine(const std::vector<record::LoadedMap>& maps);
 constexpr std::size_t kReportedFiles = 10;
 std::string leftoverReport(const std::vector<record::Leftover>& leftovers);
 
-// Why a load was refused, for its message box.
-std::string refusalText(const record::LoadRefusal& refusal);
+// Why a load was refused, for its message box; `gameChanged` when an
+// earlier load of the map was taken out before the refusal.
+std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged = false);
+
+// A load whose copy ran but whose record could not be written.
+std::string unrecordedLoadText(const record::StoreFault& fault);
+
+// Why a command on the store stopped (busy, damaged, a record not written).
+std::string haltText(const record::CommandResult& result);
+
+// The question after a report of files changed since their load.
+extern const char kKeepCurrentQuestion[];
 
 }  // namespace ui

@@ -47,5 +47,6 @@ constexpr int kRefreshCommand = 40001;
 constexpr int kUninstallCommand = 40002;
 constexpr int kRestoreAllCommand = 40003;
 constexpr int kLoadedMapsLine = 40004;  // always disabled: it only informs
+constexpr int kDamagedRecordLine = 40005;  // likewise, only while a record is damaged
 
 }  // namespace ui

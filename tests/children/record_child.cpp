@@ -5,7 +5,9 @@
 //
 // op is "load" (the program's load, with a file-by-file copy standing in
 // for the shell's so that it can be killed half-way), "out" (take the map
-// out) or "all" (take everything out). Every step reached is appended to
+// out), "all" (take everything out), "recover" (complete what a killed run
+// left) or "hold" (own the store until the trace file's folder holds a file
+// named "release", then end). Every step reached is appended to
 // the trace file as "<step> <index>"; reaching the given step ends the
 // process at once with exit code 99, as a kill would.
 #include <windows.h>
@@ -16,6 +18,7 @@
 
 #include "record/file_stamp.h"
 #include "record/install_store.h"
+#include "record/store.h"
 #include "record/map_walk.h"
 
 namespace {
@@ -57,19 +60,33 @@ int main(int argc, char** argv)
         g_killIndex = static_cast<unsigned>(std::strtoul(argv[7], nullptr, 10));
     }
     record::setStepHook(onStep);
+    record::CommandResult result;
     if (op == "load") {
-        record::takeOutMap(game, name);
-        record::PendingLoad pending;
-        record::LoadRefusal refusal;
-        if (!record::beginLoad(game, map, name, &pending, &refusal)) return 3;
-        copyMap(map, game);
-        record::finishLoad(pending);
+        const record::LoadResult load = record::loadMap(game, map, name, [&] {
+            copyMap(map, game);
+            return true;
+        });
+        if (load.outcome == record::LoadResult::Outcome::Refused)
+            return load.refusal.why == record::LoadRefusal::Why::Busy ? 4 : 3;
+        return load.outcome == record::LoadResult::Outcome::Copied ? 0 : 5;
     } else if (op == "out") {
-        record::takeOutMap(game, name);
+        result = record::takeOutMap(game, name);
     } else if (op == "all") {
-        record::takeOutAll(game);
+        result = record::takeOutAll(game);
+    } else if (op == "recover") {
+        result = record::recover(game);
+    } else if (op == "hold") {
+        record::StoreLock lock;
+        DWORD error;
+        if (lock.take(game, true, &error) != record::StoreLock::Result::Taken) return 3;
+        onStep("held", 0);
+        std::string release = g_trace;
+        release = release.substr(0, release.find_last_of('\\') + 1) + "release";
+        while (GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(20);
+        return 0;
     } else {
         return 2;
     }
-    return 0;
+    if (result.halt == record::Halt::Busy) return 4;
+    return result.complete() ? 0 : 1;
 }

@@ -26,7 +26,12 @@ DWORD runAndWait(std::string commandLine)
     if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return 1000;
     win::ScopedHandle process(pi.hProcess), thread(pi.hThread);
-    WaitForSingleObject(process.get(), 60000);
+    if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+        // Ours to end: a hung child must not outlive the test.
+        TerminateProcess(process.get(), 1001);
+        WaitForSingleObject(process.get(), 5000);
+        return 1001;
+    }
     DWORD code = 1001;
     GetExitCodeProcess(process.get(), &code);
     return code;

@@ -22,7 +22,7 @@ std::vector<TracedStep> readTrace(const std::string& path);
 std::string quoted(const std::string& s);
 
 // Runs the command line and waits up to a minute. The exit code; 1000 when
-// it could not start, 1001 when it has not ended.
+// it could not start, 1001 when it had not ended (it is ended then).
 DWORD runAndWait(std::string commandLine);
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "record/install_store.h"
+#include "support/crash_child.h"
 #include "support/files.h"
 
 namespace testing_support {
@@ -71,6 +72,38 @@ RecordWorld::RecordWorld()
         populate(library_ / map.name, map.items, static_cast<unsigned>(m + 1) * 100);
         maps_.push_back(std::move(map));
     }
+
+    // Versions that only their bytes tell apart: 戊 ships 甲's own a.txt,
+    // byte for byte and with its time; 己 ships an a.txt of the game's
+    // size and time and a 1.map of 甲's size and time, all with other bytes.
+    struct Same {
+        const char* name;
+        const char* path;
+        std::string bytes;
+        unsigned minute;
+    };
+    const std::string firstA = maps_[0].items.at("data\\a.txt"), firstMap = maps_[0].items.at("maps\\1.map");
+    std::string otherMap = firstMap;
+    for (char& c : otherMap) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const Same same[] = {
+        {"戊", "data\\a.txt", firstA, 100},
+        {"戊", "data\\e.txt", "map 4: data\\e.txt", 400},
+        {"己", "data\\a.txt", "ORIGINAL A", 1000},
+        {"己", "maps\\1.map", otherMap, 104},
+    };
+    for (const Same& s : same) {
+        if (maps_.back().name != s.name) {
+            WorldMap map;
+            map.name = s.name;
+            maps_.push_back(std::move(map));
+            makeDir(library_ / s.name);
+        }
+        WorldMap& map = maps_.back();
+        map.items[s.path] = s.bytes;
+        for (const std::string& folder : foldersAbove(s.path)) map.items[folder] = kFolderMark;
+        writeTreeFile(library_ / s.name, s.path, s.bytes);
+        setWriteTime((library_ / s.name) + "\\" + s.path, s.minute);
+    }
 }
 
 std::map<std::string, std::string> RecordWorld::expected(const std::vector<std::size_t>& loaded) const
@@ -83,20 +116,16 @@ std::map<std::string, std::string> RecordWorld::expected(const std::vector<std::
 
 std::map<std::string, std::string> RecordWorld::actual() const { return snapshotTree(game(), record::kStoreName); }
 
-bool RecordWorld::begin(std::size_t map, record::PendingLoad* pending) const
+record::LoadResult RecordWorld::loadWith(std::size_t map, const std::function<bool()>& copy) const
 {
-    record::LoadRefusal refusal;
-    return record::beginLoad(game(), mapFolder(map), maps_[map].name, pending, &refusal);
+    return record::loadMap(game(), mapFolder(map), maps_[map].name, copy);
 }
 
 bool RecordWorld::load(std::size_t map) const
 {
-    record::takeOutMap(game(), maps_[map].name);
-    record::PendingLoad pending;
-    if (!begin(map, &pending)) return false;
-    quietShellCopy(mapFolder(map) + "\\*", game() + "\\");
-    record::finishLoad(pending);
-    return true;
+    const record::LoadResult result =
+        loadWith(map, [&] { return quietShellCopy(mapFolder(map) + "\\*", game() + "\\"); });
+    return result.outcome == record::LoadResult::Outcome::Copied;
 }
 
 bool quietShellCopy(const std::string& from, const std::string& to)
@@ -109,6 +138,16 @@ bool quietShellCopy(const std::string& from, const std::string& to)
     op.pTo = target.c_str();
     op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT;
     return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+DWORD runRecordChild(const std::string& op, const RecordWorld& world, std::size_t map, const std::string& trace,
+                     const TracedStep* killAt)
+{
+    const std::string child = testProgramFolder() + "\\" + QM_RECORD_CHILD;
+    std::string command = quoted(child) + " " + op + " " + quoted(world.game()) + " " +
+                          quoted(world.mapFolder(map)) + " " + quoted(world.maps()[map].name) + " " + quoted(trace);
+    if (killAt) command += " " + killAt->name + " " + std::to_string(killAt->index);
+    return runAndWait(command);
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 // loads and take-outs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,13 +33,12 @@ public:
     // The game folder as it is, without the store.
     std::map<std::string, std::string> actual() const;
 
-    // The part of a load before the copy (the originals saved); false when
-    // the load was refused.
-    bool begin(std::size_t map, record::PendingLoad* pending) const;
-
     // Loads a map as the program does (an earlier load of it taken out
-    // first), copying with the shell's copy without its questions. False
-    // when the load was refused.
+    // first), with `copy` standing in for the shell's copy.
+    record::LoadResult loadWith(std::size_t map, const std::function<bool()>& copy) const;
+
+    // Loads a map as the program does, copying with the shell's copy
+    // without its questions. False when the load was refused.
     bool load(std::size_t map) const;
 
 private:
@@ -50,5 +50,13 @@ private:
 
 // The shell's copy of `from` (a pattern) into `to`, answering nothing.
 bool quietShellCopy(const std::string& from, const std::string& to);
+
+// Runs the record child (tests/children/record_child.cpp) on the world's
+// game folder and one of its maps: op is load, out, all or recover; with
+// `killAt`, the child ends at that step as a kill would (exit code 99).
+// Its steps are appended to `trace`. The child's exit code.
+struct TracedStep;
+DWORD runRecordChild(const std::string& op, const RecordWorld& world, std::size_t map, const std::string& trace,
+                     const TracedStep* killAt = nullptr);
 
 }  // namespace testing_support

@@ -1,0 +1,212 @@
+// The load as the program runs it (install_store.h, loadMap): one owner of
+// the store from the first check to the record of what the copy wrote.
+#include <algorithm>
+#include <unordered_set>
+
+#include "common/ansi_text.h"
+#include "record/content.h"
+#include "record/file_stamp.h"
+#include "record/install_store.h"
+#include "record/map_walk.h"
+#include "record/take_out.h"
+
+namespace record {
+
+namespace {
+
+using Why = LoadRefusal::Why;
+
+// How many "名字 (N).ext" the shell's "keep both files" may have used
+// already before a free one turns up; past that no candidate is recorded.
+constexpr unsigned kKeepBothTries = 20;
+
+// The name the shell gives a copied file when the player chooses to keep
+// both: "名字 (2).ext" beside "名字.ext" ("名字 (2)" without an extension).
+std::string keepBothName(const std::string& path, unsigned n)
+{
+    const std::string name = text::lastName(path);
+    const std::string folder = path.substr(0, path.size() - name.size());
+    std::size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string::npos) dot = name.size();
+    return folder + name.substr(0, dot) + " (" + std::to_string(n) + ")" + name.substr(dot);
+}
+
+// Everything the load will write, checked against the game folder, with
+// nothing written anywhere: every refusal comes before the first change.
+bool planLoad(const Store& store, const std::string& mapFolder, const std::string& mapName, LoadRecord* record,
+              LoadRefusal* refusal)
+{
+    const MapWalk walk = walkMap(mapFolder);
+    if (walk.error) {
+        *refusal = {Why::MapUnreadable, walk.unreadable, walk.error};
+        return false;
+    }
+    if (!walk.link.empty()) {
+        *refusal = {Why::LinkInMap, walk.link, 0};
+        return false;
+    }
+    record->map = mapName;
+    record->source = mapFolder;
+    record->stage = Stage::Saving;
+    record->entries.clear();
+    record->entries.reserve(walk.items.size());
+    const std::string reserved = text::foldCase(kStoreName);
+    std::unordered_set<std::string> mapPaths;
+    for (const MapItem& item : walk.items) mapPaths.insert(text::foldCase(item.path));
+    // Under a folder that the game folder lacks nothing can stand either:
+    // those look-ups are skipped, since under Wine each one that finds
+    // nothing costs a search of the folder above. Not for a name ending in
+    // a dot or space, which Windows trims from the last part of a path only.
+    std::unordered_set<std::string> missingFolders;
+    std::vector<Entry> candidates;
+    for (const MapItem& item : walk.items) {
+        if (text::foldCase(item.path) == reserved) {
+            *refusal = {Why::ReservedName, item.path, 0};
+            return false;
+        }
+        const bool inMissing = missingFolders.count(parentOf(item.path)) != 0;
+        const Stamp there = inMissing ? Stamp() : stampOf(store.gamePath(item.path));
+        if (!inMissing && there.unknown()) {
+            *refusal = {Why::CannotLook, item.path, there.error};
+            return false;
+        }
+        if (item.folder && (inMissing || there.notFound) && item.path.back() != '.' && item.path.back() != ' ')
+            missingFolders.insert(item.path);
+        if (there.exists && there.folder != item.folder) {
+            *refusal = {Why::KindClash, item.path, 0};
+            return false;
+        }
+        Entry e;
+        e.folder = item.folder;
+        e.existedBefore = there.exists;
+        e.path = item.path;
+        record->entries.push_back(e);
+        if (item.folder || !there.exists) continue;
+        for (unsigned n = 2; n < 2 + kKeepBothTries; ++n) {
+            const std::string side = keepBothName(item.path, n);
+            if (mapPaths.count(text::foldCase(side))) continue;
+            const Stamp beside = stampOf(store.gamePath(side));
+            if (beside.exists) continue;
+            if (beside.notFound) {
+                Entry c;
+                c.status = EntryStatus::Candidate;
+                c.path = side;
+                candidates.push_back(std::move(c));
+            }
+            break;
+        }
+    }
+    for (Entry& c : candidates) record->entries.push_back(std::move(c));
+    return true;
+}
+
+// Saves every game file the load replaces, flushed to the disk, between
+// two record writes: "saving" (a kill discards the load) and "copying"
+// (the copy may start). On failure nothing of the load is left.
+bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal)
+{
+    if (!CreateDirectoryA(store.loadFolder(record.id).c_str(), nullptr)) {
+        *refusal = {Why::CannotSave, kStoreName, GetLastError()};
+        return false;
+    }
+    FlushedCopies saving;
+    const auto refuse = [&](Why why, const std::string& path, DWORD error) {
+        std::string ignored;
+        saving.wait(&ignored);  // every copy closed before the folder goes
+        store.removeLoad(record.id);
+        *refusal = {why, path, error};
+        return false;
+    };
+    StoreFault fault;
+    if (!store.save(record, &fault)) return refuse(Why::RecordFault, fault.path, fault.error);
+    step("saving");
+
+    std::string madeFolder;
+    unsigned count = 0;
+    for (const Entry& e : record.entries) {
+        if (e.folder || !e.existedBefore) continue;
+        const std::string saved = store.savedPath(record.id, e.path);
+        const std::string folder = parentOf(saved);
+        if (folder != madeFolder) {
+            if (const DWORD error = makeFolders(folder)) return refuse(Why::CannotSave, e.path, error);
+            madeFolder = folder;
+        }
+        if (const DWORD error = saving.copy(store.gamePath(e.path), saved)) return refuse(Why::CannotSave, e.path, error);
+        step("saved", count++);
+    }
+    // Only what is on the disk counts as saved.
+    std::string unflushed;
+    if (const DWORD error = saving.wait(&unflushed)) {
+        const std::string savedRoot = store.savedFolder(record.id) + "\\";
+        return refuse(Why::CannotSave, unflushed.substr(std::min(unflushed.size(), savedRoot.size())), error);
+    }
+    step("flushed");
+    record.stage = Stage::Copying;
+    if (!store.save(record, &fault)) return refuse(Why::RecordFault, fault.path, fault.error);
+    step("copying");
+    return true;
+}
+
+LoadResult refused(Why why, const std::string& path, DWORD error, bool gameChanged = false)
+{
+    LoadResult result;
+    result.refusal = {why, path, error};
+    result.gameChanged = gameChanged;
+    return result;
+}
+
+}  // namespace
+
+LoadResult loadMap(const std::string& game, const std::string& mapFolder, const std::string& mapName,
+                   const std::function<bool()>& copy)
+{
+    StoreLock lock;
+    DWORD error = 0;
+    switch (lock.take(game, true, &error)) {
+    case StoreLock::Result::Taken: break;
+    case StoreLock::Result::Busy: return refused(Why::Busy, std::string(), 0);
+    case StoreLock::Result::NoStore:
+    case StoreLock::Result::Failed: return refused(Why::CannotSave, kStoreName, error);
+    }
+    const Store store(game);
+    StoreContents contents = readStore(game);
+    if (!contents.damaged.empty()) return refused(Why::Damaged, store.folder(), 0);
+    StoreFault fault;
+    if (!completeRecords(store, contents, &fault)) return refused(Why::RecordFault, fault.path, fault.error);
+
+    LoadRecord record;
+    LoadRefusal refusal;
+    if (!planLoad(store, mapFolder, mapName, &record, &refusal)) return refused(refusal.why, refusal.path, refusal.error);
+
+    // Loading a map again takes its earlier load out first, so it becomes
+    // the newest; what that cannot put back stays recorded under the
+    // earlier load. The game folder changed, so the plan is made again.
+    LoadResult result;
+    bool earlier = false;
+    for (const LoadRecord& r : contents.records) earlier |= text::sameName(r.map, mapName);
+    if (earlier) {
+        CommandResult out;
+        const bool outDone = takeOutWhere(store, contents.records, mapName, false, &out);
+        result.earlierLeftovers = out.leftovers;
+        result.gameChanged = true;
+        if (!outDone) {
+            result.refusal = {Why::RecordFault, out.fault.path, out.fault.error};
+            return result;
+        }
+        if (!planLoad(store, mapFolder, mapName, &record, &result.refusal)) return result;
+    }
+
+    record.id = contents.lastId + 1;
+    if (!saveOriginals(store, record, &result.refusal)) return result;
+
+    const bool copied = copy();
+    // Also after a cancelled or failed copy: what it wrote can be taken out.
+    if (!settle(store, record, &result.fault)) {
+        result.outcome = LoadResult::Outcome::Unrecorded;
+        return result;
+    }
+    result.outcome = copied ? LoadResult::Outcome::Copied : LoadResult::Outcome::CopyFailed;
+    return result;
+}
+
+}  // namespace record

@@ -1,0 +1,201 @@
+#include "record/store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/folder_listing.h"
+#include "record/file_stamp.h"
+
+namespace record {
+
+const char kStoreName[] = "Quenmark备份";
+
+namespace {
+
+constexpr char kLockName[] = "锁";
+constexpr char kRecordName[] = "记录.txt";
+constexpr char kFreshSuffix[] = ".新";  // writeFileAtomically's sibling
+constexpr char kSavedName[] = "原文件";
+
+// Long enough for another owner's record write or a short take-out; a load
+// holds the store through the shell's copy, and then the second program
+// says so instead of waiting for it.
+constexpr DWORD kLockWaitMs = 2000;
+constexpr DWORD kLockPollMs = 50;
+
+StepHook g_hook = nullptr;
+WriteFault g_fault = nullptr;
+
+bool isLoadFolderName(const char* name, unsigned* id)
+{
+    const std::size_t length = std::strlen(name);
+    if (length < 4 || length > 9) return false;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+        value = value * 10 + static_cast<unsigned>(name[i] - '0');
+    }
+    *id = value;
+    return value != 0;
+}
+
+// True when the tree holds a file (anything but folders), links counted as
+// files: a load folder without a record may only be tidied when its saved
+// part holds nothing.
+bool holdsFiles(const std::string& folder)
+{
+    bool found = false;
+    files::forEachEntry(joinPath(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
+        if (found) return;
+        if (files::isFolder(entry) && !files::isLink(entry)) found = holdsFiles(joinPath(folder, entry.cFileName));
+        else found = true;
+    });
+    return found;
+}
+
+// Removes a folder of the store with everything in it. Links are removed,
+// never entered.
+void removeTree(const std::string& folder)
+{
+    files::forEachEntry(joinPath(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
+        const std::string path = joinPath(folder, entry.cFileName);
+        if (files::isFolder(entry) && !files::isLink(entry)) removeTree(path);
+        else if (files::isFolder(entry)) RemoveDirectoryA(path.c_str());
+        else removeFile(path);
+    });
+    RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+std::string storeFolderOf(const std::string& game) { return joinPath(game, kStoreName); }
+
+StoreContents readStore(const std::string& game)
+{
+    StoreContents contents;
+    const Store store(game);
+    files::forEachEntry(joinPath(store.folder(), "*"), [&](const WIN32_FIND_DATAA& entry) {
+        unsigned id;
+        if (!files::isFolder(entry) || files::isLink(entry) || !isLoadFolderName(entry.cFileName, &id)) return;
+        contents.lastId = std::max(contents.lastId, id);
+        const std::string recordFile = store.recordPath(id);
+        const bool fresh = GetFileAttributesA((recordFile + kFreshSuffix).c_str()) != INVALID_FILE_ATTRIBUTES;
+        std::string text;
+        DWORD error = 0;
+        LoadRecord record;
+        if (readWholeFile(recordFile, &text, &error) && parseRecord(text, &record)) {
+            record.id = id;
+            contents.records.push_back(std::move(record));
+            if (fresh) contents.untidy.push_back(id);
+        } else if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+                   !holdsFiles(store.savedFolder(id))) {
+            // A kill between making the folder and its first record, or
+            // at the end of its removal.
+            contents.untidy.push_back(id);
+        } else {
+            contents.damaged.push_back(store.loadFolder(id));
+        }
+    });
+    std::sort(contents.records.begin(), contents.records.end(),
+              [](const LoadRecord& a, const LoadRecord& b) { return a.id < b.id; });
+    return contents;
+}
+
+StoreLock::~StoreLock()
+{
+    if (!held()) return;
+    lock_.reset();
+    // Only empty: a load folder, or another owner's lock, keeps it.
+    RemoveDirectoryA(store_.c_str());
+}
+
+StoreLock::Result StoreLock::take(const std::string& game, bool create, DWORD* error)
+{
+    store_ = storeFolderOf(game);
+    const std::string lockPath = joinPath(store_, kLockName);
+    *error = 0;
+    for (DWORD waited = 0;; waited += kLockPollMs) {
+        if (create) {
+            if ((*error = makeFolders(store_))) return Result::Failed;
+            SetFileAttributesA(store_.c_str(), GetFileAttributesA(store_.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+        }
+        lock_.reset(CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (held()) return Result::Taken;
+        *error = GetLastError();
+        if (!create && (*error == ERROR_PATH_NOT_FOUND || *error == ERROR_FILE_NOT_FOUND)) return Result::NoStore;
+        // Another owner holds it (a sharing violation), or is just closing
+        // it (access denied while the file is being deleted), or has just
+        // removed the store: try again for a moment.
+        const bool transient = *error == ERROR_SHARING_VIOLATION || *error == ERROR_ACCESS_DENIED ||
+                               *error == ERROR_PATH_NOT_FOUND || *error == ERROR_FILE_NOT_FOUND;
+        if (!transient) return Result::Failed;
+        if (waited >= kLockWaitMs) return *error == ERROR_SHARING_VIOLATION ? Result::Busy : Result::Failed;
+        Sleep(kLockPollMs);
+    }
+}
+
+std::string Store::loadFolder(unsigned id) const
+{
+    char name[16];
+    wsprintfA(name, "%04u", id);
+    return joinPath(folder(), name);
+}
+
+std::string Store::recordPath(unsigned id) const { return joinPath(loadFolder(id), kRecordName); }
+
+std::string Store::savedFolder(unsigned id) const { return joinPath(loadFolder(id), kSavedName); }
+
+std::string Store::savedPath(unsigned id, const std::string& relative) const
+{
+    return joinPath(savedFolder(id), relative);
+}
+
+std::string Store::gamePath(const std::string& relative) const { return joinPath(game_, relative); }
+
+bool Store::save(const LoadRecord& record, StoreFault* fault) const
+{
+    const std::string path = recordPath(record.id);
+    DWORD error = g_fault ? g_fault(path) : 0;
+    if (!error) error = writeFileAtomically(path, formatRecord(record));
+    if (!error) return true;
+    *fault = {path, error};
+    return false;
+}
+
+void Store::removeLoad(unsigned id) const
+{
+    removeTree(savedFolder(id));
+    DeleteFileA((recordPath(id) + kFreshSuffix).c_str());
+    DeleteFileA(recordPath(id).c_str());
+    RemoveDirectoryA(loadFolder(id).c_str());
+}
+
+void Store::tidy(const StoreContents& contents) const
+{
+    for (unsigned id : contents.untidy) {
+        DeleteFileA((recordPath(id) + kFreshSuffix).c_str());
+        if (GetFileAttributesA(recordPath(id).c_str()) == INVALID_FILE_ATTRIBUTES) removeLoad(id);
+    }
+}
+
+DWORD removeFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (DeleteFileA(path.c_str())) return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
+}
+
+void setStepHook(StepHook hook) { g_hook = hook; }
+
+void step(const char* name, unsigned index)
+{
+    if (g_hook) g_hook(name, index);
+}
+
+void setWriteFault(WriteFault fault) { g_fault = fault; }
+
+}  // namespace record

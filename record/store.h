@@ -1,0 +1,112 @@
+// The install record's store of one game folder on disk: where its parts
+// live, the lock that makes one process its owner, and reading and writing
+// its records. It decides nothing about loads: take_out.h and
+// load_sequence.h do.
+//
+//   <game>\Quenmark备份\锁                  held open, unshared, by the owner
+//   <game>\Quenmark备份\0001\记录.txt       the first load's record
+//   <game>\Quenmark备份\0001\原文件\<path>   a game file it replaced
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/non_copyable.h"
+#include "common/scoped_win.h"
+#include "record/load_record.h"
+
+namespace record {
+
+// The store's folder name inside the game folder.
+extern const char kStoreName[];
+
+std::string storeFolderOf(const std::string& game);
+
+// Something that could not be done to the store: the file or folder and
+// the Windows error.
+struct StoreFault {
+    std::string path;
+    DWORD error = 0;
+};
+
+// What a look at the store found. Reading never writes: what a killed run
+// left stays for the next owner to complete.
+struct StoreContents {
+    std::vector<LoadRecord> records;  // whole records, oldest first
+    // Load folders whose record is not whole (cut short, garbled, empty,
+    // of another version, unreadable, or missing beside saved files):
+    // nothing of them is ever acted on or deleted.
+    std::vector<std::string> damaged;
+    // Load folders a kill left without a record and without saved files,
+    // and half-written record files beside whole ones: the owner tidies.
+    std::vector<unsigned> untidy;
+    unsigned lastId = 0;  // the highest load folder number
+};
+StoreContents readStore(const std::string& game);
+
+// The owner of a store: from take() until destruction no other process can
+// take it. The lock is a file opened without sharing and deleted on close,
+// so a killed owner releases it by itself. Leaving removes the store when
+// nothing but the lock was in it.
+class StoreLock : NonCopyable {
+public:
+    enum class Result { Taken, Busy, Failed, NoStore };
+
+    ~StoreLock();
+
+    // Waits a moment for another owner to finish. With `create`, makes the
+    // (hidden) store first; without, NoStore when there is none.
+    Result take(const std::string& game, bool create, DWORD* error);
+    bool held() const { return lock_.valid(); }
+
+private:
+    std::string store_;
+    win::ScopedHandle lock_;
+};
+
+// The parts of an owned store.
+class Store {
+public:
+    explicit Store(std::string game) : game_(std::move(game)) {}
+
+    const std::string& game() const { return game_; }
+    std::string folder() const { return storeFolderOf(game_); }
+    std::string loadFolder(unsigned id) const;
+    std::string recordPath(unsigned id) const;
+    std::string savedFolder(unsigned id) const;
+    std::string savedPath(unsigned id, const std::string& relative) const;
+    std::string gamePath(const std::string& relative) const;
+
+    // Replaces the record atomically (load_record.h). False, with what
+    // failed, when it could not be written: the caller stops there.
+    [[nodiscard]] bool save(const LoadRecord& record, StoreFault* fault) const;
+
+    // Removes a load's folder: the saved bytes, then the record, then the
+    // folder, so a kill part-way leaves a record that still describes what
+    // is there. Only for a load whose whole record says nothing is needed.
+    void removeLoad(unsigned id) const;
+
+    // Tidies what readStore() called untidy.
+    void tidy(const StoreContents& contents) const;
+
+private:
+    std::string game_;
+};
+
+// Removes a file, read-only or not. 0, or the Windows error; a file that is
+// not there counts as removed.
+DWORD removeFile(const std::string& path);
+
+// Test seams. The step hook is called at each step where a kill must leave
+// a consistent store, with the step's name and a running number within it;
+// the write fault, when set, is asked before each record write and fails
+// it with the error it returns (0: write).
+using StepHook = void (*)(const char* step, unsigned index);
+void setStepHook(StepHook hook);
+void step(const char* name, unsigned index = 0);
+using WriteFault = DWORD (*)(const std::string& recordPath);
+void setWriteFault(WriteFault fault);
+
+}  // namespace record

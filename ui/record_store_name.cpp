@@ -1,0 +1,99 @@
+#include "ui/record_store_name.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/ansi_text.h"
+#include "common/child_path.h"
+#include "record/install_store.h"
+#include "ui/message_box.h"
+
+namespace ui {
+
+namespace {
+
+// Eight bytes, a dot and three more.
+constexpr std::size_t kLongestShortName = 12;
+
+bool isStoreName(const char* name, std::size_t length)
+{
+    // Folding the case keeps the length: another length is never the store's,
+    // and most names are told apart without copying them.
+    return length == std::strlen(record::kStoreName) &&
+           text::sameName(std::string(name, length), record::kStoreName);
+}
+
+// The system's short names hold a "~" of their own; a GBK trail byte may be
+// 0x7E too, so double-byte characters are stepped over whole.
+bool mayBeShortName(const char* name, std::size_t length)
+{
+    if (length > kLongestShortName) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const BYTE c = static_cast<BYTE>(name[i]);
+        if (c == '~') return true;
+        if (IsDBCSLeadByte(c) && i + 1 < length) ++i;
+    }
+    return false;
+}
+
+// The path as GetLongPathNameA or GetShortPathNameA gives it; empty when
+// the item is missing.
+std::string otherForm(DWORD(WINAPI* convert)(LPCSTR, LPSTR, DWORD), const std::string& path)
+{
+    std::string converted(MAX_PATH, '\0');
+    DWORD length = convert(path.c_str(), &converted[0], static_cast<DWORD>(converted.size()));
+    // A buffer too small is answered with the size needed.
+    if (length >= converted.size()) {
+        converted.assign(length, '\0');
+        length = convert(path.c_str(), &converted[0], static_cast<DWORD>(converted.size()));
+        if (length >= converted.size()) return std::string();
+    }
+    converted.resize(length);
+    return converted;
+}
+
+}  // namespace
+
+bool RecordStoreFilter::isStore(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    if (isStoreName(name, length)) return true;
+    if (!mayBeShortName(name, length)) return false;
+    if (!shortNameKnown_) {
+        shortNameKnown_ = true;
+        const std::string store = text::childPath(folder_, record::kStoreName);
+        if (!store.empty()) shortName_ = text::lastName(otherForm(GetShortPathNameA, store));
+        if (isStoreName(shortName_.data(), shortName_.size())) shortName_.clear();
+    }
+    return !shortName_.empty() && text::sameName(name, shortName_);
+}
+
+bool isRecordStore(const std::string& path)
+{
+    std::string name = text::lastName(path);
+    // Outside the literal "\\?\" form the system drops the dots and spaces
+    // that end a name, so "Quenmark备份." names the store itself. (A trailing
+    // 0x2E or 0x20 is never a GBK trail byte.)
+    if (!text::isLiteralPath(path)) {
+        while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    }
+    if (isStoreName(name.data(), name.size())) return true;
+    if (!mayBeShortName(name.data(), name.size())) return false;
+    const std::string longName = text::lastName(otherForm(GetLongPathNameA, path));
+    return isStoreName(longName.data(), longName.size());
+}
+
+std::string recordStoreRefusal()
+{
+    return std::string(record::kStoreName) + "是Quenmark保存原文件的文件夹，不是地图，不能删除、打开或载入。";
+}
+
+bool refuseRecordStore(const std::string& mapPath)
+{
+    if (!isRecordStore(mapPath)) return false;
+    showMessage(recordStoreRefusal(), MB_ICONWARNING);
+    return true;
+}
+
+}  // namespace ui
