@@ -1,5 +1,6 @@
 #include "record/content.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -96,15 +97,13 @@ private:
 
 constexpr DWORD kChunk = 1 << 20;
 
-std::vector<unsigned char>& buffer(unsigned which)
+ReadBuffers& ownBuffers()
 {
-    static std::vector<unsigned char> buffers[2];
-    std::vector<unsigned char>& b = buffers[which];
-    if (b.empty()) b.resize(kChunk);
-    return b;
+    static ReadBuffers buffers;
+    return buffers;
 }
 
-std::uint64_t g_contentReads = 0;
+volatile LONG64 g_contentReads = 0;
 
 HANDLE openForReading(const std::string& path)
 {
@@ -160,26 +159,33 @@ Fingerprint fingerprintOf(const void* bytes, std::size_t size)
     return h.finish();
 }
 
-DWORD fingerprintFile(const std::string& path, Fingerprint* out)
+ReadBuffers::ReadBuffers() : first(kChunk), second(kChunk) {}
+
+DWORD fingerprintFile(const std::string& path, Fingerprint* out, ReadBuffers* buffers)
 {
-    ++g_contentReads;
+    InterlockedIncrement64(&g_contentReads);
     win::ScopedHandle file(openForReading(path));
     if (!file.valid()) return GetLastError();
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
     Hasher h;
-    unsigned char* chunk = buffer(0).data();
-    for (;;) {
+    unsigned char* chunk = (buffers ? *buffers : ownBuffers()).first.data();
+    // Up to the size the file had when opened; no read past it is needed.
+    for (std::uint64_t left = static_cast<std::uint64_t>(size.QuadPart); left;) {
         DWORD got = 0;
         if (const DWORD error = readChunk(file.get(), chunk, &got)) return error;
-        if (!got) break;
+        if (!got) return ERROR_HANDLE_EOF;  // shorter than it was: being written to
         h.add(chunk, got);
+        left -= std::min<std::uint64_t>(left, got);
     }
     *out = h.finish();
     return 0;
 }
 
-Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint, DWORD* error)
+Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint, DWORD* error,
+                      ReadBuffers* buffers)
 {
-    ++g_contentReads;
+    InterlockedIncrement64(&g_contentReads);
     *error = 0;
     win::ScopedHandle a(openForReading(first));
     if (!a.valid()) {
@@ -198,15 +204,16 @@ Sameness compareFiles(const std::string& first, const std::string& second, Finge
     }
     if (sizeA.QuadPart != sizeB.QuadPart) return Sameness::Different;
     Hasher h;
-    unsigned char* chunkA = buffer(0).data();
-    unsigned char* chunkB = buffer(1).data();
-    for (;;) {
+    ReadBuffers& own = buffers ? *buffers : ownBuffers();
+    unsigned char* chunkA = own.first.data();
+    unsigned char* chunkB = own.second.data();
+    for (std::uint64_t left = static_cast<std::uint64_t>(sizeA.QuadPart); left;) {
         DWORD gotA = 0, gotB = 0;
         if ((*error = readChunk(a.get(), chunkA, &gotA)) || (*error = readChunk(b.get(), chunkB, &gotB)))
             return Sameness::Unknown;
-        if (gotA != gotB || std::memcmp(chunkA, chunkB, gotA)) return Sameness::Different;
-        if (!gotA) break;
+        if (!gotA || gotA != gotB || std::memcmp(chunkA, chunkB, gotA)) return Sameness::Different;
         h.add(chunkA, gotA);
+        left -= std::min<std::uint64_t>(left, gotA);
     }
     if (firstPrint) *firstPrint = h.finish();
     return Sameness::Same;
@@ -225,7 +232,7 @@ DWORD copyKeepingOpen(const std::string& from, const std::string& to, HANDLE* op
         CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!target.valid()) return GetLastError();
     DWORD error = 0;
-    unsigned char* chunk = buffer(0).data();
+    unsigned char* chunk = ownBuffers().first.data();
     for (;;) {
         DWORD got = 0, written = 0;
         if ((error = readChunk(source.get(), chunk, &got)) || !got) break;
@@ -360,6 +367,43 @@ DWORD FlushedCopies::wait(std::string* failedPath)
     return error;
 }
 
-std::uint64_t filesReadForContent() { return g_contentReads; }
+namespace {
+
+struct ParallelRun {
+    std::size_t count;
+    const std::function<void(std::size_t, ReadBuffers&)>* work;
+    volatile LONG next;
+};
+
+DWORD WINAPI parallelLoop(void* parameter)
+{
+    auto* run = static_cast<ParallelRun*>(parameter);
+    ReadBuffers buffers;
+    for (;;) {
+        const std::size_t i = static_cast<std::size_t>(InterlockedIncrement(&run->next) - 1);
+        if (i >= run->count) return 0;
+        (*run->work)(i, buffers);
+    }
+}
+
+}  // namespace
+
+void forEachInParallel(std::size_t count, const std::function<void(std::size_t, ReadBuffers&)>& work)
+{
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const unsigned helpers = count < 64 ? 0 : std::min(3u, static_cast<unsigned>(system.dwNumberOfProcessors));
+    ParallelRun run{count, &work, 0};
+    std::vector<HANDLE> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        if (HANDLE thread = CreateThread(nullptr, 64 * 1024, parallelLoop, &run, 0, nullptr)) threads.push_back(thread);
+    parallelLoop(&run);
+    for (HANDLE thread : threads) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+}
+
+std::uint64_t filesReadForContent() { return static_cast<std::uint64_t>(g_contentReads); }
 
 }  // namespace record

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,15 @@ struct Fingerprint {
 // The fingerprint of bytes in memory.
 Fingerprint fingerprintOf(const void* bytes, std::size_t size);
 
+// Two read buffers: one set for each thread that reads files (the
+// functions below use a set of their own when given none, on one thread).
+struct ReadBuffers {
+    ReadBuffers();
+    std::vector<unsigned char> first, second;
+};
+
 // The fingerprint of a whole file. 0, or the Windows error of reading it.
-DWORD fingerprintFile(const std::string& path, Fingerprint* out);
+DWORD fingerprintFile(const std::string& path, Fingerprint* out, ReadBuffers* buffers = nullptr);
 
 enum class Sameness { Same, Different, Unknown };
 
@@ -47,7 +55,11 @@ enum class Sameness { Same, Different, Unknown };
 // the fingerprint of the first file's bytes when they are the same.
 // Unknown (with the Windows error) when either cannot be read.
 Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint,
-                      DWORD* error);
+                      DWORD* error, ReadBuffers* buffers = nullptr);
+
+// Runs work(i, buffers) for every i below count, spread over the
+// processors (reading many small files is mostly waiting on the system).
+void forEachInParallel(std::size_t count, const std::function<void(std::size_t, ReadBuffers&)>& work);
 
 // Copies `from` to `to` (replacing it), keeping the last-write time and the
 // attributes, and hands the copy over still open for writing, so that the

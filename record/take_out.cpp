@@ -43,11 +43,11 @@ Match holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry
 // Whether two files hold the same bytes: different stamps may prove that
 // they do not, the bytes prove that they do.
 Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                DWORD* error, Fingerprint* printA = nullptr)
+                DWORD* error, Fingerprint* printA = nullptr, ReadBuffers* buffers = nullptr)
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
-    switch (compareFiles(a, b, printA, error)) {
+    switch (compareFiles(a, b, printA, error, buffers)) {
     case Sameness::Same:      return Match::Yes;
     case Sameness::Different: return Match::No;
     case Sameness::Unknown:   break;
@@ -282,51 +282,75 @@ bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t i
     return finishMarked(store, records, index, leftovers, fault);
 }
 
+namespace {
+
+// What the copy did to one entry of a copying load.
+struct SettledEntry {
+    bool keep = true;
+    Entry entry;
+    std::string unneeded;  // a saved original the game folder still holds
+};
+
+SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
+{
+    SettledEntry out;
+    Entry& e = out.entry;
+    e = planned;
+    const std::string target = store.gamePath(e.path);
+    const Stamp now = stampOf(target);
+    e.print = Fingerprint();
+    if (e.folder) {
+        out.keep = e.existedBefore || (now.exists && now.folder);
+    } else if (e.status == EntryStatus::Candidate || !e.existedBefore) {
+        // Whatever file stands where nothing stood was written by the
+        // copy; one that cannot be looked at stays recorded.
+        out.keep = now.unknown() || (now.exists && !now.folder);
+        if (out.keep && now.exists) fingerprintFile(target, &e.print, &buffers);
+    } else if (now.exists && !now.folder) {
+        // What the copy meant to write is the map's own file.
+        const std::string source = joinPath(record.source, e.path);
+        const Stamp mapFile = stampOf(source);
+        DWORD error = 0;
+        if (!(now.agreesWith(mapFile) &&
+              sameBytes(target, now, source, mapFile, &error, &e.print, &buffers) == Match::Yes)) {
+            const std::string saved = store.savedPath(record.id, e.path);
+            if (sameBytes(target, now, saved, stampOf(saved), &error, nullptr, &buffers) == Match::Yes) {
+                out.keep = false;  // the copy left the game's file alone
+                out.unneeded = saved;
+            } else {
+                fingerprintFile(target, &e.print, &buffers);  // written, not wholly the map's
+            }
+        }
+    }
+    // A replaced file now missing or unreadable stays recorded: its saved
+    // bytes go back once it can be looked at.
+    e.status = EntryStatus::Written;
+    // A folder's stamp says nothing about what the load wrote.
+    const bool stamped = now.exists && !e.folder;
+    e.size = stamped ? now.size : 0;
+    e.time = stamped ? now.time : 0;
+    return out;
+}
+
+}  // namespace
+
 bool settle(const Store& store, LoadRecord& record, StoreFault* fault)
 {
+    // Each entry only reads the three folders, so they are looked at side
+    // by side; the record is then written once.
+    std::vector<SettledEntry> looked(record.entries.size());
+    forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers& buffers) {
+        looked[i] = settleEntry(store, record, record.entries[i], buffers);
+    });
     LoadRecord settled = record;
     settled.entries.clear();
     std::vector<std::string> unneeded;
     bool wroteSomething = false;
-    for (const Entry& planned : record.entries) {
-        Entry e = planned;
-        const std::string target = store.gamePath(e.path);
-        const Stamp now = stampOf(target);
-        bool keep = true;
-        e.print = Fingerprint();
-        if (e.folder) {
-            keep = e.existedBefore || (now.exists && now.folder);
-            wroteSomething |= keep && !e.existedBefore;
-        } else if (e.status == EntryStatus::Candidate || !e.existedBefore) {
-            // Whatever file stands where nothing stood was written by the
-            // copy; one that cannot be looked at stays recorded.
-            keep = now.unknown() || (now.exists && !now.folder);
-            if (keep && now.exists) fingerprintFile(target, &e.print);
-        } else if (now.exists && !now.folder) {
-            // What the copy meant to write is the map's own file.
-            const std::string source = joinPath(record.source, e.path);
-            const Stamp mapFile = stampOf(source);
-            DWORD error = 0;
-            if (!(now.agreesWith(mapFile) && sameBytes(target, now, source, mapFile, &error, &e.print) == Match::Yes)) {
-                const std::string saved = store.savedPath(record.id, e.path);
-                if (sameBytes(target, now, saved, stampOf(saved), &error) == Match::Yes) {
-                    keep = false;  // the copy left the game's file alone
-                    unneeded.push_back(saved);
-                } else {
-                    fingerprintFile(target, &e.print);  // written, not wholly the map's
-                }
-            }
-        }
-        // A replaced file now missing or unreadable stays recorded: its
-        // saved bytes go back once it can be looked at.
-        if (!keep) continue;
-        if (!e.folder) wroteSomething = true;
-        e.status = EntryStatus::Written;
-        // A folder's stamp says nothing about what the load wrote.
-        const bool stamped = now.exists && !e.folder;
-        e.size = stamped ? now.size : 0;
-        e.time = stamped ? now.time : 0;
-        settled.entries.push_back(std::move(e));
+    for (SettledEntry& s : looked) {
+        if (!s.unneeded.empty()) unneeded.push_back(std::move(s.unneeded));
+        if (!s.keep) continue;
+        wroteSomething |= !s.entry.folder || !s.entry.existedBefore;
+        settled.entries.push_back(std::move(s.entry));
     }
     settled.stage = Stage::Loaded;
     if (!wroteSomething) settled.entries.clear();
