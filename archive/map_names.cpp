@@ -4,7 +4,7 @@
 
 #include "archive/entry_name.h"
 #include "archive/work_folder.h"
-#include "common/ansi_text.h"
+#include "common/gbk_path.h"
 
 namespace archive {
 
@@ -12,7 +12,7 @@ namespace {
 
 bool existsIn(const std::string& library, const std::string& name)
 {
-    return GetFileAttributesA((library + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesA(paths::join(library, name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // "base (N)" with N from 2 up: the base and N, or false for any other name.
@@ -45,7 +45,7 @@ std::string nextFreeMapName(const std::string& library, const std::string& name,
 {
     const auto taken = [&](const std::string& candidate) {
         for (const std::string& other : reserved)
-            if (text::sameName(other, candidate)) return true;
+            if (paths::sameName(other, candidate)) return true;
         return existsIn(library, candidate);
     };
     if (!taken(name)) return name;
@@ -61,12 +61,12 @@ std::string nextFreeMapName(const std::string& library, const std::string& name,
 
 bool isArchiveName(const std::string& name)
 {
-    return name.size() > 4 && text::sameName(name.substr(name.size() - 4), ".zip");
+    return name.size() > 4 && paths::sameName(name.substr(name.size() - 4), ".zip");
 }
 
 std::string mapNameFromArchivePath(const std::string& zipPath)
 {
-    std::string name = text::lastName(zipPath);
+    std::string name = paths::lastName(zipPath);
     if (isArchiveName(name)) name.resize(name.size() - 4);
     return name;
 }

@@ -9,7 +9,8 @@
 #include "archive/zip_format.h"
 #include "common/ansi_text.h"
 #include "common/folder_listing.h"
-#include "common/child_path.h"
+#include "common/gbk_path.h"
+#include "common/path_forms.h"
 #include "common/scoped_win.h"
 
 namespace archive {
@@ -230,7 +231,7 @@ bool makeFolders(const std::string& base, const std::vector<std::string>& parts,
         // Byte-wise prefix test: equal leading bytes split into the same
         // characters, so a match ending at a "\" of `known` is a folder above it.
         if (*known == relative || known->compare(0, relative.size() + 1, relative + "\\") == 0) continue;
-        const std::string path = base + "\\" + relative;
+        const std::string path = paths::join(base, relative);
         if (CreateDirectoryA(path.c_str(), nullptr)) {
             ++*made;
             continue;
@@ -303,7 +304,7 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
         ZipFault fault = ZipFault::None;
         if (!zip.dataStart(entry, &dataOffset, &fault)) return refuseZip(result, fault, shown, zip.lastError());
         std::string path = base;
-        for (const std::string& part : parts) path += "\\" + part;
+        for (const std::string& part : parts) path = paths::join(path, part);
         win::ScopedHandle file(
             CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
@@ -340,21 +341,13 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
     });
 }
 
-std::string fullPath(const std::string& path)
-{
-    char full[MAX_PATH * 2] = {};
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-    if (length == 0 || length >= sizeof(full)) return std::string();
-    return text::withoutLiteralPrefix(full);
-}
-
 }  // namespace
 
 bool unpackMapArchive(const std::string& zipPath, const std::string& library, const std::string& mapName,
                       const UnpackOptions& options, UnpackResult* result)
 {
     *result = UnpackResult();
-    const std::string literalLibrary = literalPath(library);
+    const std::string literalLibrary = paths::literalPath(library);
     if (library.empty() || !files::folderExists(library) || literalLibrary.empty())
         return refuse(result, Outcome::NoLibrary, "地图库文件夹不存在");
     if (!isValidMapName(mapName))
@@ -362,7 +355,7 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
     if (options.maxRatio == 0) return refuse(result, Outcome::TooLarge, "压缩比上限不能为 0");
 
     recoverLeftovers(literalLibrary);
-    const std::string target = literalLibrary + "\\" + mapName;
+    const std::string target = paths::join(literalLibrary, mapName);
     const DWORD targetAttributes = GetFileAttributesA(target.c_str());
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
         (!options.replaceExisting || !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY)))
@@ -377,7 +370,7 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
 
     // Every path must stay within MAX_PATH, which the rest of the program
     // (and the shell's copy that installs the map) cannot go beyond.
-    const std::string plainLibrary = fullPath(library);
+    const std::string plainLibrary = paths::fullPath(library);
     const int which = plan.stripTop ? 1 : 0;
     if (plainLibrary.size() + 1 + mapName.size() + 1 + plan.longest[which] >= MAX_PATH)
         return refuse(result, Outcome::UnsafeEntry,
@@ -386,7 +379,7 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
                       plan.longestName[which]);
 
     ULARGE_INTEGER available;
-    if (GetDiskFreeSpaceExA((plainLibrary + "\\").c_str(), &available, nullptr, nullptr) &&
+    if (GetDiskFreeSpaceExA(paths::join(plainLibrary, std::string()).c_str(), &available, nullptr, nullptr) &&
         available.QuadPart < plan.space)
         return refuse(result, Outcome::NoSpace,
                       "解压需要 " + sizeText(plan.space) + "，磁盘只剩 " + sizeText(available.QuadPart));
@@ -406,13 +399,13 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
         return refuse(result, Outcome::WriteFailed,
                       "无法把地图放到" + quoted(mapName) + "（错误 " + std::to_string(error) + "）");
     }
-    result->mapFolder = text::endsWithPathSeparator(library) ? library + mapName : library + "\\" + mapName;
+    result->mapFolder = paths::join(library, mapName);
     return true;
 }
 
 void cleanUpLeftovers(const std::string& library)
 {
-    const std::string literal = literalPath(library);
+    const std::string literal = paths::literalPath(library);
     if (!literal.empty()) recoverLeftovers(literal);
 }
 

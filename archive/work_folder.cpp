@@ -6,6 +6,7 @@
 #include "archive/entry_name.h"
 #include "archive/map_names.h"
 #include "common/folder_listing.h"
+#include "common/gbk_path.h"
 
 namespace archive {
 
@@ -22,15 +23,13 @@ constexpr char kCopied[] = "复制";
 
 StepHook g_hook = nullptr;
 
-std::string join(const std::string& folder, const char* name) { return folder + "\\" + name; }
-
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The lock: exclusive, so a second holder cannot open it; deleted when its
 // last handle closes, which a kill does too.
 HANDLE openLock(const std::string& folder, DWORD disposition)
 {
-    return CreateFileA(join(folder, kLock).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+    return CreateFileA(paths::join(folder, kLock).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
@@ -58,8 +57,8 @@ std::string readName(const std::string& path)
 // What a killed run left in one work folder, with its lock held.
 void recoverFolder(const std::string& library, const std::string& work)
 {
-    const std::string oldMap = join(work, kOldMap);
-    const std::string newMap = join(work, kNewMap);
+    const std::string oldMap = paths::join(work, kOldMap);
+    const std::string newMap = paths::join(work, kNewMap);
     if (exists(oldMap)) {
         if (!exists(newMap)) {
             // The new map was renamed into place: the old one was on its way out.
@@ -68,12 +67,12 @@ void recoverFolder(const std::string& library, const std::string& work)
             // Killed between the two renames: the old map goes back. Should
             // its name have been taken since, it gets the next free one, so
             // no map is ever lost.
-            const std::string name = readName(join(work, kNameFile));
+            const std::string name = readName(paths::join(work, kNameFile));
             if (checkName(name) == NameFault::None) {
-                std::string target = join(library, name.c_str());
+                std::string target = paths::join(library, name);
                 if (exists(target)) {
                     const std::string free = nextFreeMapName(library, name);
-                    target = free.empty() ? std::string() : join(library, free.c_str());
+                    target = free.empty() ? std::string() : paths::join(library, free);
                 }
                 if (!target.empty()) MoveFileExA(oldMap.c_str(), target.c_str(), 0);
             }
@@ -84,8 +83,8 @@ void recoverFolder(const std::string& library, const std::string& work)
     // missing beside an old one, or the next try would take it for that.
     if (exists(oldMap)) return;
     removeTree(newMap);
-    removeTree(join(work, kCopied));
-    DeleteFileA(join(work, kNameFile).c_str());
+    removeTree(paths::join(work, kCopied));
+    DeleteFileA(paths::join(work, kNameFile).c_str());
 }
 
 }  // namespace
@@ -107,19 +106,6 @@ bool isWorkFolderName(const std::string& name)
     return true;
 }
 
-std::string literalPath(const std::string& path)
-{
-    if (path.rfind("\\\\?\\", 0) == 0) return path;
-    char full[MAX_PATH * 2] = {};
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-    if (length == 0 || length >= sizeof(full)) return std::string();
-    std::string result = full;
-    // The literal form takes a doubled separator literally.
-    while (result.size() > 3 && result.back() == '\\') result.pop_back();
-    if (result.rfind("\\\\", 0) == 0) return "\\\\?\\UNC\\" + result.substr(2);
-    return "\\\\?\\" + result;
-}
-
 bool removeTree(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -132,24 +118,24 @@ bool removeTree(const std::string& path)
     // The listing is read whole before anything goes, so removing cannot
     // disturb it.
     std::vector<std::string> names;
-    files::forEachEntry(path + "\\*", [&](const WIN32_FIND_DATAA& entry) { names.push_back(entry.cFileName); });
-    for (const std::string& name : names) removeTree(path + "\\" + name);
+    files::forEachEntry(paths::join(path, "*"), [&](const WIN32_FIND_DATAA& entry) { names.push_back(entry.cFileName); });
+    for (const std::string& name : names) removeTree(paths::join(path, name));
     return RemoveDirectoryA(path.c_str()) != 0;
 }
 
 void recoverLeftovers(const std::string& library)
 {
     std::vector<std::string> leftovers;
-    files::forEachEntry(library + "\\*", [&](const WIN32_FIND_DATAA& entry) {
+    files::forEachEntry(paths::join(library, "*"), [&](const WIN32_FIND_DATAA& entry) {
         if (files::isFolder(entry) && !files::isLink(entry) && isWorkFolderName(entry.cFileName))
             leftovers.push_back(entry.cFileName);
     });
     for (const std::string& name : leftovers) {
-        const std::string work = join(library, name.c_str());
+        const std::string work = paths::join(library, name);
         win::ScopedHandle lock(openLock(work, OPEN_ALWAYS));
         if (!lock.valid()) continue;  // a live run's, or not ours to touch
         recoverFolder(library, work);
-        if (exists(join(work, kOldMap))) continue;
+        if (exists(paths::join(work, kOldMap))) continue;
         lock.reset();
         RemoveDirectoryA(work.c_str());
     }
@@ -168,7 +154,7 @@ bool WorkFolder::create(const std::string& library, DWORD* error)
     for (int attempt = 0; attempt < 64; ++attempt, seed = seed * 1103515245u + 12345u + GetCurrentThreadId()) {
         char digits[kDigits + 1];
         wsprintfA(digits, "%08lX", static_cast<unsigned long>(seed));
-        const std::string path = library + "\\" + kPrefix + digits + kSuffix;
+        const std::string path = paths::join(library, std::string(kPrefix) + digits + kSuffix);
         if (!CreateDirectoryA(path.c_str(), nullptr)) {
             if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
             *error = GetLastError();
@@ -195,13 +181,13 @@ bool WorkFolder::create(const std::string& library, DWORD* error)
     return false;
 }
 
-std::string WorkFolder::mapFolder() const { return join(path_, kNewMap); }
+std::string WorkFolder::mapFolder() const { return paths::join(path_, kNewMap); }
 
 bool WorkFolder::adoptCopiedFolder(const std::string& copied, DWORD* error)
 {
-    const std::string way = join(path_, kCopied);
+    const std::string way = paths::join(path_, kCopied);
     if (!MoveFileExA(mapFolder().c_str(), way.c_str(), 0) ||
-        !MoveFileExA(join(way, copied.c_str()).c_str(), mapFolder().c_str(), 0)) {
+        !MoveFileExA(paths::join(way, copied).c_str(), mapFolder().c_str(), 0)) {
         *error = GetLastError();
         return false;
     }
@@ -212,11 +198,11 @@ bool WorkFolder::adoptCopiedFolder(const std::string& copied, DWORD* error)
 
 bool WorkFolder::install(const std::string& name, bool replace, DWORD* error)
 {
-    const std::string target = join(library_, name.c_str());
-    const std::string oldMap = join(path_, kOldMap);
+    const std::string target = paths::join(library_, name);
+    const std::string oldMap = paths::join(path_, kOldMap);
     const bool replacing = replace && exists(target);
     if (replacing) {
-        if (!writeName(join(path_, kNameFile), name)) {
+        if (!writeName(paths::join(path_, kNameFile), name)) {
             *error = GetLastError();
             return false;
         }
@@ -246,10 +232,10 @@ bool WorkFolder::install(const std::string& name, bool replace, DWORD* error)
 void WorkFolder::discard()
 {
     if (path_.empty()) return;
-    if (!exists(join(path_, kOldMap))) {
+    if (!exists(paths::join(path_, kOldMap))) {
         removeTree(mapFolder());
-        removeTree(join(path_, kCopied));
-        DeleteFileA(join(path_, kNameFile).c_str());
+        removeTree(paths::join(path_, kCopied));
+        DeleteFileA(paths::join(path_, kNameFile).c_str());
         lock_.reset();
         RemoveDirectoryA(path_.c_str());
     }

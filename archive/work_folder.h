@@ -36,11 +36,6 @@ namespace archive {
 // True for a name that WorkFolder makes.
 bool isWorkFolderName(const std::string& name);
 
-// The literal ("\\?\") form of a folder's full path, which takes every
-// name as it is and is not bound by MAX_PATH; empty when the path has no
-// full form.
-std::string literalPath(const std::string& path);
-
 // Removes a folder with everything in it: read-only files included, links
 // removed without being entered. True when the folder is gone.
 bool removeTree(const std::string& path);

@@ -4,18 +4,6 @@
 
 namespace text {
 
-// Trail bytes are stepped over with their lead byte.
-std::size_t lastPathSeparator(const std::string& s)
-{
-    std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\\' || c == '/') last = i;
-        if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < s.size()) ++i;
-    }
-    return last;
-}
-
 std::string foldCase(const std::string& s)
 {
     std::string folded = s;
@@ -29,8 +17,6 @@ std::string foldCase(const std::string& s)
     }
     return folded;
 }
-
-bool hasPathSeparator(const std::string& s) { return lastPathSeparator(s) != std::string::npos; }
 
 std::string withoutLeadingSpaces(const std::string& s)
 {
@@ -53,21 +39,6 @@ std::wstring toWide(unsigned codePage, const std::string& bytes, bool* ok)
         return std::wstring();
     *ok = true;
     return out;
-}
-
-bool sameName(const std::string& a, const std::string& b) { return foldCase(a) == foldCase(b); }
-
-std::string lastName(const std::string& path)
-{
-    const std::size_t separator = lastPathSeparator(path);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-// A separator is a single byte, so it ends the text exactly when it is the
-// last byte.
-bool endsWithPathSeparator(const std::string& s)
-{
-    return !s.empty() && lastPathSeparator(s) == s.size() - 1;
 }
 
 }  // namespace text

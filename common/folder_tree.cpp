@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/ansi_text.h"
-#include "common/child_path.h"
+#include "common/path_forms.h"
 #include "common/folder_listing.h"
 #include "common/scoped_win.h"
 
@@ -38,7 +38,7 @@ bool resolvesToDriveRoot(const std::string& path)
     char full[MAX_PATH * 2] = {};
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
     if (length == 0 || length >= sizeof(full)) return true;
-    return namesDriveOrRoot(text::withoutLiteralPrefix(full));
+    return namesDriveOrRoot(paths::withoutLiteralPrefix(full));
 }
 
 bool removeLink(const std::string& path, DWORD attributes)
@@ -56,7 +56,7 @@ std::vector<Entry> listEntries(const std::string& folder)
 {
     std::vector<Entry> entries;
     forEachEntry(folder + "\\*.*", [&](const WIN32_FIND_DATAA& entry) {
-        if (entry.cFileName[0] != '.') entries.push_back({text::childPath(folder, entry.cFileName), entry.dwFileAttributes});
+        if (entry.cFileName[0] != '.') entries.push_back({paths::childPath(folder, entry.cFileName), entry.dwFileAttributes});
     });
     return entries;
 }
@@ -82,7 +82,7 @@ void emptyFolder(const std::string& folder)
 bool deleteFolderTree(const std::string& path)
 {
     const std::string folder = text::withoutLeadingSpaces(path);
-    if (namesDriveOrRoot(text::withoutLiteralPrefix(folder)) || resolvesToDriveRoot(folder)) return false;
+    if (namesDriveOrRoot(paths::withoutLiteralPrefix(folder)) || resolvesToDriveRoot(folder)) return false;
     const DWORD attributes = GetFileAttributesA(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return removeLink(folder, attributes);

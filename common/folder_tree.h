@@ -15,7 +15,7 @@ namespace files {
 //   the link itself is removed and what it points to stays. A link that
 //   cannot be removed keeps its folder alive.
 // - File attributes are not changed: read-only files stay.
-// - Entries are named through text::childPath, so a name ending in a dot or
+// - Entries are named through paths::childPath, so a name ending in a dot or
 //   a space ("z.", "a ") is removed itself and never its plain twin ("z").
 bool deleteFolderTree(const std::string& path);
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "common/ansi_text.h"
-
 namespace record {
 
 Stamp stampOf(const std::string& path)
@@ -22,35 +20,6 @@ Stamp stampOf(const std::string& path)
     stamp.time = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                  data.ftLastWriteTime.dwLowDateTime;
     return stamp;
-}
-
-std::string joinPath(const std::string& folder, const std::string& relative)
-{
-    if (folder.empty() || text::endsWithPathSeparator(folder)) return folder + relative;
-    return folder + "\\" + relative;
-}
-
-std::string parentOf(const std::string& relative)
-{
-    const std::size_t separator = text::lastPathSeparator(relative);
-    return separator == std::string::npos ? std::string() : relative.substr(0, separator);
-}
-
-unsigned long makeFolders(const std::string& folder)
-{
-    if (folder.empty()) return 0;
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ERROR_ALREADY_EXISTS;
-    const std::string parent = parentOf(folder);
-    // A drive ("C:") or the top of a relative path needs no making.
-    if (!parent.empty() && parent.back() != ':') {
-        const unsigned long error = makeFolders(parent);
-        if (error) return error;
-    }
-    if (CreateDirectoryA(folder.c_str(), nullptr)) return 0;
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS ? 0 : error;
 }
 
 }  // namespace record

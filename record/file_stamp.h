@@ -34,16 +34,4 @@ struct Stamp {
 // the look-up failed (see error).
 Stamp stampOf(const std::string& path);
 
-// `folder` + "\" + `relative`, without doubling the separator of a drive
-// root ("C:\").
-std::string joinPath(const std::string& folder, const std::string& relative);
-
-// The folder part of a relative path ("a\b\c.txt" gives "a\b"), or the
-// empty text for a name without a folder.
-std::string parentOf(const std::string& relative);
-
-// Creates `folder` and every missing folder above it. Returns 0 or the
-// Windows error code of the first folder that could not be made.
-unsigned long makeFolders(const std::string& folder);
-
 }  // namespace record

@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "common/ansi_text.h"
+#include "common/gbk_path.h"
+#include "common/make_folders.h"
 #include "record/content.h"
 #include "record/file_stamp.h"
 #include "record/install_store.h"
@@ -24,7 +26,7 @@ constexpr unsigned kKeepBothTries = 20;
 // both: "名字 (2).ext" beside "名字.ext" ("名字 (2)" without an extension).
 std::string keepBothName(const std::string& path, unsigned n)
 {
-    const std::string name = text::lastName(path);
+    const std::string name = paths::lastName(path);
     const std::string folder = path.substr(0, path.size() - name.size());
     std::size_t dot = name.rfind('.');
     if (dot == 0 || dot == std::string::npos) dot = name.size();
@@ -64,7 +66,7 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
             *refusal = {Why::ReservedName, item.path, 0};
             return false;
         }
-        const bool inMissing = missingFolders.count(parentOf(item.path)) != 0;
+        const bool inMissing = missingFolders.count(paths::parent(item.path)) != 0;
         const Stamp there = inMissing ? Stamp() : stampOf(store.gamePath(item.path));
         if (!inMissing && there.unknown()) {
             *refusal = {Why::CannotLook, item.path, there.error};
@@ -126,9 +128,9 @@ bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal)
     for (const Entry& e : record.entries) {
         if (e.folder || !e.existedBefore) continue;
         const std::string saved = store.savedPath(record.id, e.path);
-        const std::string folder = parentOf(saved);
+        const std::string folder = paths::parent(saved);
         if (folder != madeFolder) {
-            if (const DWORD error = makeFolders(folder)) return refuse(Why::CannotSave, e.path, error);
+            if (const DWORD error = files::makeFolders(folder)) return refuse(Why::CannotSave, e.path, error);
             madeFolder = folder;
         }
         if (const DWORD error = saving.copy(store.gamePath(e.path), saved)) return refuse(Why::CannotSave, e.path, error);
@@ -183,7 +185,7 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     // earlier load. The game folder changed, so the plan is made again.
     LoadResult result;
     bool earlier = false;
-    for (const LoadRecord& r : contents.records) earlier |= text::sameName(r.map, mapName);
+    for (const LoadRecord& r : contents.records) earlier |= paths::sameName(r.map, mapName);
     if (earlier) {
         CommandResult out;
         const bool outDone = takeOutWhere(store, contents.records, mapName, false, &out);

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "common/folder_listing.h"
+#include "common/gbk_path.h"
 #include "common/scoped_win.h"
-#include "record/file_stamp.h"
 
 namespace record {
 
@@ -15,7 +15,7 @@ namespace {
 bool walkFolder(const std::string& folder, const std::string& relative, MapWalk* walk)
 {
     WIN32_FIND_DATAA entry;
-    win::ScopedFind find(FindFirstFileA(joinPath(folder, "*").c_str(), &entry));
+    win::ScopedFind find(FindFirstFileA(paths::join(folder, "*").c_str(), &entry));
     if (!find.valid()) {
         walk->unreadable = relative;
         walk->error = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
@@ -23,13 +23,13 @@ bool walkFolder(const std::string& folder, const std::string& relative, MapWalk*
     }
     do {
         if (files::isDotEntry(entry.cFileName)) continue;
-        const std::string path = relative.empty() ? std::string(entry.cFileName) : relative + "\\" + entry.cFileName;
+        const std::string path = paths::join(relative, entry.cFileName);
         if (files::isLink(entry)) {
             if (walk->link.empty()) walk->link = path;
             continue;
         }
         walk->items.push_back({files::isFolder(entry), path});
-        if (files::isFolder(entry) && !walkFolder(joinPath(folder, entry.cFileName), path, walk)) return false;
+        if (files::isFolder(entry) && !walkFolder(paths::join(folder, entry.cFileName), path, walk)) return false;
     } while (FindNextFileA(find.get(), &entry));
     const DWORD error = GetLastError();
     if (error == ERROR_NO_MORE_FILES) return true;

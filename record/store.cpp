@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "common/folder_listing.h"
-#include "record/file_stamp.h"
+#include "common/gbk_path.h"
+#include "common/make_folders.h"
 
 namespace record {
 
@@ -45,9 +46,9 @@ bool isLoadFolderName(const char* name, unsigned* id)
 bool holdsFiles(const std::string& folder)
 {
     bool found = false;
-    files::forEachEntry(joinPath(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
+    files::forEachEntry(paths::join(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
         if (found) return;
-        if (files::isFolder(entry) && !files::isLink(entry)) found = holdsFiles(joinPath(folder, entry.cFileName));
+        if (files::isFolder(entry) && !files::isLink(entry)) found = holdsFiles(paths::join(folder, entry.cFileName));
         else found = true;
     });
     return found;
@@ -57,8 +58,8 @@ bool holdsFiles(const std::string& folder)
 // never entered.
 void removeTree(const std::string& folder)
 {
-    files::forEachEntry(joinPath(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
-        const std::string path = joinPath(folder, entry.cFileName);
+    files::forEachEntry(paths::join(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
+        const std::string path = paths::join(folder, entry.cFileName);
         if (files::isFolder(entry) && !files::isLink(entry)) removeTree(path);
         else if (files::isFolder(entry)) RemoveDirectoryA(path.c_str());
         else removeFile(path);
@@ -68,13 +69,13 @@ void removeTree(const std::string& folder)
 
 }  // namespace
 
-std::string storeFolderOf(const std::string& game) { return joinPath(game, kStoreName); }
+std::string storeFolderOf(const std::string& game) { return paths::join(game, kStoreName); }
 
 StoreContents readStore(const std::string& game)
 {
     StoreContents contents;
     const Store store(game);
-    files::forEachEntry(joinPath(store.folder(), "*"), [&](const WIN32_FIND_DATAA& entry) {
+    files::forEachEntry(paths::join(store.folder(), "*"), [&](const WIN32_FIND_DATAA& entry) {
         unsigned id;
         if (!files::isFolder(entry) || files::isLink(entry) || !isLoadFolderName(entry.cFileName, &id)) return;
         contents.lastId = std::max(contents.lastId, id);
@@ -112,11 +113,11 @@ StoreLock::~StoreLock()
 StoreLock::Result StoreLock::take(const std::string& game, bool create, DWORD* error)
 {
     store_ = storeFolderOf(game);
-    const std::string lockPath = joinPath(store_, kLockName);
+    const std::string lockPath = paths::join(store_, kLockName);
     *error = 0;
     for (DWORD waited = 0;; waited += kLockPollMs) {
         if (create) {
-            if ((*error = makeFolders(store_))) return Result::Failed;
+            if ((*error = files::makeFolders(store_))) return Result::Failed;
             SetFileAttributesA(store_.c_str(), GetFileAttributesA(store_.c_str()) | FILE_ATTRIBUTE_HIDDEN);
         }
         lock_.reset(CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -139,19 +140,19 @@ std::string Store::loadFolder(unsigned id) const
 {
     char name[16];
     wsprintfA(name, "%04u", id);
-    return joinPath(folder(), name);
+    return paths::join(folder(), name);
 }
 
-std::string Store::recordPath(unsigned id) const { return joinPath(loadFolder(id), kRecordName); }
+std::string Store::recordPath(unsigned id) const { return paths::join(loadFolder(id), kRecordName); }
 
-std::string Store::savedFolder(unsigned id) const { return joinPath(loadFolder(id), kSavedName); }
+std::string Store::savedFolder(unsigned id) const { return paths::join(loadFolder(id), kSavedName); }
 
 std::string Store::savedPath(unsigned id, const std::string& relative) const
 {
-    return joinPath(savedFolder(id), relative);
+    return paths::join(savedFolder(id), relative);
 }
 
-std::string Store::gamePath(const std::string& relative) const { return joinPath(game_, relative); }
+std::string Store::gamePath(const std::string& relative) const { return paths::join(game_, relative); }
 
 bool Store::save(const LoadRecord& record, StoreFault* fault) const
 {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "common/ansi_text.h"
+#include "common/gbk_path.h"
+#include "common/make_folders.h"
 #include "record/content.h"
 #include "record/file_stamp.h"
 
@@ -17,12 +19,6 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
     for (LoadRecord& r : records)
         if (r.id == id) return &r;
     return nullptr;
-}
-
-bool isUnder(const std::string& path, const std::string& folder)
-{
-    const std::string p = text::foldCase(path), f = text::foldCase(folder);
-    return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '\\';
 }
 
 enum class Match { Yes, No, Unknown };
@@ -103,7 +99,7 @@ PutBack putBackFile(const Store& store, unsigned id, const Entry& e, DWORD* erro
         }
     }
     if (now.exists) SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    else if (const DWORD made = makeFolders(store.gamePath(parentOf(e.path)))) {
+    else if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
         *error = made;
         return PutBack::Failed;
     }
@@ -125,7 +121,7 @@ DWORD moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const Entr
     if (here.unknown()) return here.error;
     const std::string theirs = store.savedPath(toId, e.path);
     SetFileAttributesA(theirs.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (const DWORD made = makeFolders(parentOf(theirs))) return made;
+    if (const DWORD made = files::makeFolders(paths::parent(theirs))) return made;
     if (MoveFileExA(mine.c_str(), theirs.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     return GetLastError();
 }
@@ -252,7 +248,7 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         }
         bool stillMine = false;
         for (std::size_t j = 0; j < record.entries.size() && !stillMine; ++j)
-            stillMine = !done[j] && !record.entries[j].folder && isUnder(record.entries[j].path, e.path);
+            stillMine = !done[j] && !record.entries[j].folder && paths::isInside(record.entries[j].path, e.path);
         done[i] = !stillMine;
     }
 
@@ -308,7 +304,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         if (out.keep && now.exists) fingerprintFile(target, &e.print, &buffers);
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
-        const std::string source = joinPath(record.source, e.path);
+        const std::string source = paths::join(record.source, e.path);
         const Stamp mapFile = stampOf(source);
         DWORD error = 0;
         if (!(now.agreesWith(mapFile) &&

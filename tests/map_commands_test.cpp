@@ -9,7 +9,7 @@
 #include <atomic>
 #include <iostream>
 
-#include "common/ansi_text.h"
+#include "common/gbk_path.h"
 #include "support/map_fixture.h"
 #include "support/map_listing.h"
 #include "support/unix_link.h"
@@ -475,7 +475,7 @@ protected:
         char buffer[MAX_PATH * 2] = {};
         const DWORD length = GetShortPathNameA((library / name).c_str(), buffer, sizeof(buffer));
         if (length == 0 || length >= sizeof(buffer)) return std::string();
-        const std::string shortName = text::lastName(buffer);
+        const std::string shortName = paths::lastName(buffer);
         if (shortName == name) return std::string();
         return shortName;
     }

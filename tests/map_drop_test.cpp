@@ -235,6 +235,28 @@ TEST_F(MapDropTest, CancelStopsTheWholeDropAndANameTheDropTakesIsNumberedWithout
     EXPECT_EQ("新", selected()) << "the first of the drop, though an archive is unpacked after the copy";
 }
 
+// A library whose name ends in 淺 (9C 5C): its last byte is no separator,
+// so maps land inside it, and a sibling folder that begins with its name is
+// no folder of it.
+TEST_F(MapDropTest, ALibraryEndingInATrailByteOfABackslashTakesDrops)
+{
+    ASSERT_EQ(std::string("\x9C\x5C"), "淺");
+    const std::string shallow = downloads / "图淺";
+    makeDir(shallow);
+    ui::mapDir = shallow;
+    ui::refreshMapList();
+    writeMapFolder(downloads / "图淺滩");
+    writeFile(downloads / "包.zip", mapArchive());
+
+    const auto seen = drop({downloads / "图淺滩", downloads / "包.zip"});
+
+    EXPECT_TRUE(seen.empty()) << seen[0].text;
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(shallow + "\\图淺滩")));
+    EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(shallow + "\\包")));
+    EXPECT_EQ(sorted({"包", "图淺滩"}), listedMaps()) << "nothing else in the library, no work folder";
+    EXPECT_TRUE(exists(downloads / "图淺滩\\maps\\说明.txt")) << "a copy, not a move";
+}
+
 TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
 {
     makeMap("已有", {"a.txt"});

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/child_path.h"
+#include "common/path_forms.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"
@@ -76,7 +76,7 @@ std::string awkwardName(int i, const std::vector<std::string>& c5)
 
 bool makeFolder(const std::string& library, const std::string& name)
 {
-    return CreateDirectoryA(text::childPath(library, name).c_str(), nullptr) != 0;
+    return CreateDirectoryA(paths::childPath(library, name).c_str(), nullptr) != 0;
 }
 
 std::vector<std::string> sorted(std::vector<std::string> v)
@@ -106,7 +106,7 @@ protected:
     void loadAndDelete(const std::string& name, const std::string& file)
     {
         SCOPED_TRACE("map '" + name + "'");
-        const std::string map = text::childPath(library.path(), name);
+        const std::string map = paths::childPath(library.path(), name);
         writeFile(map + "\\" + file, name);
         ASSERT_EQ(name, readFile(map + "\\" + file));
         ASSERT_TRUE(listAndSelect(name));
@@ -149,10 +149,10 @@ TEST_F(AwkwardMapTest, ANameEndingInADotOrSpaceIsLoadedAndDeletedItselfNotItsTwi
     for (const char* name : names) {
         ASSERT_TRUE(makeFolder(library.path(), name)) << name;
         // A file and a folder inside whose names end in a dot or a space too.
-        const std::string map = text::childPath(library.path(), name);
+        const std::string map = paths::childPath(library.path(), name);
         ASSERT_TRUE(makeFolder(map, "inner."));
-        writeFile(text::childPath(map, "inner.") + "\\f ", "x");
-        writeFile(text::childPath(map, "g."), "x");
+        writeFile(paths::childPath(map, "inner.") + "\\f ", "x");
+        writeFile(paths::childPath(map, "g."), "x");
         loadAndDelete(name, std::string("file_") + file++);
         for (const char* twin : {"z", "x", "k", "淺"}) {
             EXPECT_EQ("twin.txt", readFile(library / twin + "\\twin.txt")) << name;
@@ -171,16 +171,16 @@ TEST(AwkwardNames, TheShellGetsTheShortFormOfTheVeryFolder)
     writeFile(library / "z\\which.txt", "twin");
     for (const char* name : {"z.", "x ", "...", "k. .", "淺.", "淺 "}) {
         ASSERT_TRUE(makeFolder(library.path(), name)) << name;
-        const std::string literal = text::childPath(library.path(), name);
-        ASSERT_TRUE(text::isLiteralPath(literal));
+        const std::string literal = paths::childPath(library.path(), name);
+        ASSERT_TRUE(paths::isLiteralPath(literal));
         writeFile(literal + "\\which.txt", name);
-        const std::string forShell = text::shellPath(literal);
+        const std::string forShell = paths::shellPath(literal);
         ASSERT_FALSE(forShell.empty()) << name;
-        EXPECT_FALSE(text::isLiteralPath(forShell)) << name;
+        EXPECT_FALSE(paths::isLiteralPath(forShell)) << name;
         EXPECT_EQ(name, readFile(forShell + "\\which.txt")) << "the folder itself, not its twin: " << name;
     }
-    EXPECT_EQ(library / "z", text::shellPath(library / "z")) << "a plain path stays as it is";
-    EXPECT_EQ("", text::shellPath("\\\\?\\" + library / "missing.")) << "no folder, no short form";
+    EXPECT_EQ(library / "z", paths::shellPath(library / "z")) << "a plain path stays as it is";
+    EXPECT_EQ("", paths::shellPath("\\\\?\\" + library / "missing.")) << "no folder, no short form";
 }
 
 // Without a full path there is no literal form, and the plain one would
@@ -188,8 +188,8 @@ TEST(AwkwardNames, TheShellGetsTheShortFormOfTheVeryFolder)
 TEST(AwkwardNames, AChildThatCannotBeNamedExactlyIsNotNamed)
 {
     const std::string tooLong = "C:\\" + std::string(700, 'a');
-    EXPECT_EQ("", text::childPath(tooLong, "z."));
-    EXPECT_EQ(tooLong + "\\z", text::childPath(tooLong, "z")) << "a plain name needs no full path";
+    EXPECT_EQ("", paths::childPath(tooLong, "z."));
+    EXPECT_EQ(tooLong + "\\z", paths::childPath(tooLong, "z")) << "a plain name needs no full path";
 }
 
 TEST_F(AwkwardMapTest, TenThousandAwkwardMapsAreAllListedAndAnyCanBeLoadedAndDeleted)

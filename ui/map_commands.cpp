@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "common/ansi_text.h"
-#include "common/child_path.h"
+#include "common/gbk_path.h"
+#include "common/path_forms.h"
 #include "common/folder_listing.h"
 #include "common/folder_tree.h"
 #include "record/install_store.h"
@@ -53,7 +53,7 @@ std::string deleteQuestion(const std::string& entry)
 {
     const std::string question = "是否删除" + entry + "？";
     const std::string& library = listedLibrary();
-    if (text::sameName(library, mapDir)) return question;
+    if (paths::sameName(library, mapDir)) return question;
     return question + "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
 }
 
@@ -63,7 +63,7 @@ std::string selectedMapName() { return maplist::text(maplist::selection()); }
 
 bool isMapName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && !text::hasPathSeparator(name);
+    return !name.empty() && name != "." && name != ".." && !paths::hasSeparator(name);
 }
 
 std::string selectedMapPath()
@@ -71,7 +71,7 @@ std::string selectedMapPath()
     const std::string& library = listedLibrary();
     const std::string entry = selectedMapName();
     if (library.empty() || !isMapName(entry)) return std::string();
-    return text::childPath(library, entry);
+    return paths::childPath(library, entry);
 }
 
 void loadSelectedMap()
@@ -86,7 +86,7 @@ void loadSelectedMap()
         showMessage("请先设置流星目录！", MB_OK);
         return;
     }
-    const std::string forShell = text::shellPath(map);
+    const std::string forShell = paths::shellPath(map);
     if (forShell.empty()) {
         reportNoShellForm();
         return;
@@ -130,7 +130,7 @@ void openSelectedMapFolder()
     if (map.empty() || refuseRecordStore(map)) return;
     // "open" on anything but a folder would run or open a file.
     if (!files::folderExists(map)) return;
-    const std::string forShell = text::shellPath(map);
+    const std::string forShell = paths::shellPath(map);
     if (forShell.empty()) {
         reportNoShellForm();
         return;

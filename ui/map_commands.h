@@ -33,7 +33,7 @@ std::string selectedMapName();
 // True for a name that can be a map directly inside the library: not
 // empty, not "." or "..", no path separator.
 bool isMapName(const std::string& name);
-// listedLibrary() + "\" + the selected entry (text::childPath, so a name
+// listedLibrary() + "\" + the selected entry (paths::childPath, so a name
 // ending in a dot or a space names that very folder), or the empty text
 // when there is no listed library or the selection is not a map name.
 std::string selectedMapPath();

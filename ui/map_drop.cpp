@@ -8,9 +8,9 @@
 #include "archive/map_names.h"
 #include "archive/map_unpack.h"
 #include "archive/work_folder.h"
-#include "common/ansi_text.h"
-#include "common/child_path.h"
 #include "common/folder_listing.h"
+#include "common/gbk_path.h"
+#include "common/path_forms.h"
 #include "common/system_reason.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
@@ -43,44 +43,21 @@ struct Outcome {
 
 std::string notAddedLine(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
 
-// The full, long form of a path without a separator at its end (a drive's
-// root keeps its own), so that two spellings of one folder compare equal.
-std::string normalPath(const std::string& path)
-{
-    char full[MAX_PATH * 2] = {};
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-    std::string result = (length == 0 || length >= sizeof(full)) ? path : std::string(full, length);
-    char longForm[MAX_PATH * 2] = {};
-    length = GetLongPathNameA(result.c_str(), longForm, sizeof(longForm));
-    if (length != 0 && length < sizeof(longForm)) result.assign(longForm, length);
-    while (result.size() > 3 && text::endsWithPathSeparator(result)) result.pop_back();
-    return text::foldCase(result);
-}
-
-// True when `inner` lies below `outer` (both normalPath): the bytes of
-// `outer` and then a separator. The separator cannot be the trail byte of
-// a character, since `outer` ends with a whole character.
-bool isBelow(const std::string& inner, const std::string& outer)
-{
-    const std::string prefix = outer.back() == '\\' ? outer : outer + "\\";
-    return inner.size() > prefix.size() && inner.compare(0, prefix.size(), prefix) == 0;
-}
-
 // What a dropped path becomes, or why it is left alone (null reason: it is
-// taken). `home` is the library's normalPath.
+// taken). `home` is the library's paths::fullPath.
 const char* classify(const std::string& path, const std::string& home, Addition* addition)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return "找不到它";
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        const std::string folder = normalPath(path);
-        if (folder == home) return "它就是地图目录";
-        if (isBelow(folder, home)) return "它已在地图目录中";
-        if (isBelow(home, folder)) return "地图目录在它里面";
+        const std::string folder = paths::fullPath(path);
+        if (paths::sameName(folder, home)) return "它就是地图目录";
+        if (paths::isInside(folder, home)) return "它已在地图目录中";
+        if (paths::isInside(home, folder)) return "地图目录在它里面";
         addition->kind = Kind::Folder;
-        addition->name = text::lastName(path);
+        addition->name = paths::lastName(path);
     } else {
-        if (!archive::isArchiveName(text::lastName(path))) return "它不是文件夹，也不是.zip压缩包";
+        if (!archive::isArchiveName(paths::lastName(path))) return "它不是文件夹，也不是.zip压缩包";
         addition->kind = Kind::Archive;
         addition->name = archive::mapNameFromArchivePath(path);
     }
@@ -110,13 +87,13 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, s
     std::vector<std::string> reserved;
     const auto isReserved = [&reserved](const std::string& name) {
         for (const std::string& other : reserved)
-            if (text::sameName(other, name)) return true;
+            if (paths::sameName(other, name)) return true;
         return false;
     };
     std::vector<Addition> settled;
     for (Addition& addition : *additions) {
         const std::string numbered = archive::nextFreeMapName(library, addition.name, reserved);
-        if (!isReserved(addition.name) && files::folderExists(text::childPath(library, addition.name))) {
+        if (!isReserved(addition.name) && files::folderExists(paths::childPath(library, addition.name))) {
             const char* what = addition.kind == Kind::Folder ? "文件夹" : "压缩包";
             std::string question = "地图目录中已有地图“" + addition.name + "”。\r\n\r\n是：用拖入的" + what +
                                    "替换它\r\n";
@@ -146,7 +123,7 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, s
 // succeeded.
 void addFolders(const std::string& library, const std::vector<Addition>& folders, Outcome* outcome)
 {
-    const std::string literalLibrary = archive::literalPath(library);
+    const std::string literalLibrary = paths::literalPath(library);
     std::vector<std::unique_ptr<archive::WorkFolder>> works;
     std::vector<const Addition*> copying;
     std::vector<std::string> sources, destinations;
@@ -158,7 +135,7 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
             continue;
         }
         sources.push_back(folder.source);
-        destinations.push_back(text::withoutLiteralPrefix(work->mapFolder()));
+        destinations.push_back(paths::withoutLiteralPrefix(work->mapFolder()));
         copying.push_back(&folder);
         works.push_back(std::move(work));
     }
@@ -168,7 +145,7 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
     if (!copyEachWithShellProgress(sources, destinations)) return;
     for (std::size_t i = 0; i < works.size(); ++i) {
         DWORD error = 0;
-        if (works[i]->adoptCopiedFolder(text::lastName(copying[i]->source), &error) &&
+        if (works[i]->adoptCopiedFolder(paths::lastName(copying[i]->source), &error) &&
             works[i]->install(copying[i]->name, copying[i]->replace, &error))
             outcome->added.push_back(*copying[i]);
         else
@@ -181,7 +158,7 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
     archive::UnpackResult result;
     bool done;
     {
-        ProgressDialog progress("正在解压地图", "正在把" + text::lastName(zip.source) + "解压为地图“" + zip.name + "”");
+        ProgressDialog progress("正在解压地图", "正在把" + paths::lastName(zip.source) + "解压为地图“" + zip.name + "”");
         archive::UnpackOptions options;
         options.replaceExisting = zip.replace;
         options.progress = [&progress](std::uint64_t unpacked, std::uint64_t total) {
@@ -214,7 +191,7 @@ void addDroppedMaps(const std::vector<std::string>& paths)
         return;
     }
 
-    const std::string home = normalPath(library);
+    const std::string home = paths::fullPath(library);
     std::vector<Addition> additions;
     std::vector<std::string> refusals;
     for (const std::string& path : paths) {

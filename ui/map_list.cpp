@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/ansi_text.h"
+#include "common/gbk_path.h"
 #include "ui/events.h"
 #include "ui/main_window.h"
 
@@ -66,7 +66,7 @@ int count()
 int find(const std::string& name)
 {
     for (int i = 0, n = count(); i < n; ++i)
-        if (text::sameName(text(i), name)) return i;
+        if (paths::sameName(text(i), name)) return i;
     return -1;
 }
 

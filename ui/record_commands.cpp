@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "common/ansi_text.h"
+#include "common/gbk_path.h"
 #include "common/system_reason.h"
 #include "ui/folder_settings.h"
 #include "ui/map_commands.h"
@@ -65,7 +65,7 @@ std::string loadedLine(const std::vector<record::LoadedMap>& maps)
     std::vector<std::string> names;
     for (std::size_t i = 0; i < maps.size(); ++i) {
         bool later = false;
-        for (std::size_t j = i + 1; j < maps.size() && !later; ++j) later = text::sameName(maps[i].name, maps[j].name);
+        for (std::size_t j = i + 1; j < maps.size() && !later; ++j) later = paths::sameName(maps[i].name, maps[j].name);
         if (!later) names.push_back(maps[i].name);
     }
     if (names.empty()) return "已载入：无";
@@ -160,7 +160,7 @@ RecordMenuState recordMenuState()
     state.anyLoaded = !maps.empty() || view.damaged;
     const std::string selected = selectedMapName();
     for (const record::LoadedMap& map : maps)
-        if (!selected.empty() && text::sameName(map.name, selected)) state.selectedLoaded = true;
+        if (!selected.empty() && paths::sameName(map.name, selected)) state.selectedLoaded = true;
     state.loadedLine = loadedLine(maps);
     return state;
 }

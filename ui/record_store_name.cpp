@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "common/ansi_text.h"
-#include "common/child_path.h"
+#include "common/gbk_path.h"
+#include "common/path_forms.h"
 #include "record/install_store.h"
 #include "ui/message_box.h"
 
@@ -21,7 +21,7 @@ bool isStoreName(const char* name, std::size_t length)
     // Folding the case keeps the length: another length is never the store's,
     // and most names are told apart without copying them.
     return length == std::strlen(record::kStoreName) &&
-           text::sameName(std::string(name, length), record::kStoreName);
+           paths::sameName(std::string(name, length), record::kStoreName);
 }
 
 // The system's short names hold a "~" of their own; a GBK trail byte may be
@@ -62,25 +62,25 @@ bool RecordStoreFilter::isStore(const char* name)
     if (!mayBeShortName(name, length)) return false;
     if (!shortNameKnown_) {
         shortNameKnown_ = true;
-        const std::string store = text::childPath(folder_, record::kStoreName);
-        if (!store.empty()) shortName_ = text::lastName(otherForm(GetShortPathNameA, store));
+        const std::string store = paths::childPath(folder_, record::kStoreName);
+        if (!store.empty()) shortName_ = paths::lastName(otherForm(GetShortPathNameA, store));
         if (isStoreName(shortName_.data(), shortName_.size())) shortName_.clear();
     }
-    return !shortName_.empty() && text::sameName(name, shortName_);
+    return !shortName_.empty() && paths::sameName(name, shortName_);
 }
 
 bool isRecordStore(const std::string& path)
 {
-    std::string name = text::lastName(path);
+    std::string name = paths::lastName(path);
     // Outside the literal "\\?\" form the system drops the dots and spaces
     // that end a name, so "Quenmark备份." names the store itself. (A trailing
     // 0x2E or 0x20 is never a GBK trail byte.)
-    if (!text::isLiteralPath(path)) {
+    if (!paths::isLiteralPath(path)) {
         while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
     }
     if (isStoreName(name.data(), name.size())) return true;
     if (!mayBeShortName(name.data(), name.size())) return false;
-    const std::string longName = text::lastName(otherForm(GetLongPathNameA, path));
+    const std::string longName = paths::lastName(otherForm(GetLongPathNameA, path));
     return isStoreName(longName.data(), longName.size());
 }
 

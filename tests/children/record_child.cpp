@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "record/file_stamp.h"
+#include "common/gbk_path.h"
 #include "record/install_store.h"
 #include "record/store.h"
 #include "record/map_walk.h"
@@ -41,9 +41,9 @@ void copyMap(const std::string& map, const std::string& game)
 {
     unsigned count = 0;
     for (const record::MapItem& item : record::walkMap(map).items) {
-        const std::string target = record::joinPath(game, item.path);
+        const std::string target = paths::join(game, item.path);
         if (item.folder) CreateDirectoryA(target.c_str(), nullptr);
-        else CopyFileA(record::joinPath(map, item.path).c_str(), target.c_str(), FALSE);
+        else CopyFileA(paths::join(map, item.path).c_str(), target.c_str(), FALSE);
         onStep("copied", count++);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "common/child_path.h"
+#include "common/path_forms.h"
 #include "common/folder_listing.h"
 
 namespace testing_support {
@@ -56,7 +56,7 @@ void removeTree(const std::string& path)
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         files::forEachEntry(path + "\\*", [&](const WIN32_FIND_DATAA& entry) {
-            removeTree(text::childPath(path, entry.cFileName));
+            removeTree(paths::childPath(path, entry.cFileName));
         });
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         RemoveDirectoryA(path.c_str());

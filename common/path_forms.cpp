@@ -1,10 +1,10 @@
-#include "common/child_path.h"
+#include "common/path_forms.h"
 
 #include <windows.h>
 
-#include "common/ansi_text.h"
+#include "common/gbk_path.h"
 
-namespace text {
+namespace paths {
 
 namespace {
 
@@ -20,19 +20,35 @@ bool endsInDotOrSpace(const std::string& name)
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The literal form of a folder, or the empty text when it has no full path.
-std::string literalFolder(const std::string& folder)
+// GetFullPathNameA's answer, or the empty text.
+std::string systemFullPath(const std::string& path)
 {
-    if (isLiteralPath(folder)) return folder;
     char full[MAX_PATH * 2] = {};
-    const DWORD length = GetFullPathNameA(folder.c_str(), sizeof(full), full, nullptr);
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
     if (length == 0 || length >= sizeof(full)) return std::string();
-    const std::string path = full;
-    if (startsWith(path, "\\\\")) return kLiteralUncPrefix + path.substr(2);
-    return kLiteralPrefix + path;
+    return std::string(full, length);
 }
 
 }  // namespace
+
+std::string fullPath(const std::string& path)
+{
+    std::string result = systemFullPath(path);
+    if (result.empty()) result = path;
+    char longForm[MAX_PATH * 2] = {};
+    const DWORD length = GetLongPathNameA(result.c_str(), longForm, sizeof(longForm));
+    if (length != 0 && length < sizeof(longForm)) result.assign(longForm, length);
+    return withoutTrailingSeparators(withoutLiteralPrefix(result));
+}
+
+std::string literalPath(const std::string& path)
+{
+    if (isLiteralPath(path)) return path;
+    const std::string full = withoutTrailingSeparators(systemFullPath(path));
+    if (full.empty()) return std::string();
+    if (startsWith(full, "\\\\")) return kLiteralUncPrefix + full.substr(2);
+    return kLiteralPrefix + full;
+}
 
 std::string shellPath(const std::string& path)
 {
@@ -43,17 +59,8 @@ std::string shellPath(const std::string& path)
     const std::string shortPath = withoutLiteralPrefix(buffer);
     // Every name must survive the plain form: none may end in a dot or a
     // space, or the shell would act on its twin.
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = start;
-        while (end < shortPath.size() && shortPath[end] != '\\') {
-            if (IsDBCSLeadByte(static_cast<BYTE>(shortPath[end])) && end + 1 < shortPath.size()) ++end;
-            ++end;
-        }
-        if (end > start && endsInDotOrSpace(shortPath.substr(start, end - start))) return std::string();
-        if (end >= shortPath.size()) break;
-        start = end + 1;
-    }
+    for (std::string rest = shortPath; !rest.empty(); rest = parent(rest))
+        if (endsInDotOrSpace(lastName(rest))) return std::string();
     return shortPath;
 }
 
@@ -69,12 +76,10 @@ std::string withoutLiteralPrefix(const std::string& path)
 std::string childPath(const std::string& folder, const std::string& name)
 {
     if (!endsInDotOrSpace(name) && !isLiteralPath(folder)) return folder + "\\" + name;
-    std::string literal = literalFolder(folder);
+    const std::string literal = literalPath(folder);
     // Plain concatenation would name the twin without the dot or space.
     if (literal.empty()) return std::string();
-    // The literal form takes a doubled separator literally too.
-    if (!endsWithPathSeparator(literal)) literal += '\\';
-    return literal + name;
+    return join(literal, name);
 }
 
-}  // namespace text
+}  // namespace paths
