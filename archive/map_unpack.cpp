@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "archive/entry_name.h"
 #include "archive/map_names.h"
 #include "archive/work_folder.h"
 #include "archive/zip_format.h"
@@ -30,73 +29,43 @@ std::uint64_t clusters(std::uint64_t bytes)
     return addCapped(bytes / kCluster * kCluster, bytes % kCluster ? kCluster : 0);
 }
 
-std::string sizeText(std::uint64_t bytes)
+// The least a packed size may be for `declared` bytes at `ratio`: the
+// bytes divided by the ratio, rounded up.
+std::uint64_t ratioFloor(std::uint64_t declared, unsigned ratio)
 {
-    static const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    if (bytes < 1024) return std::to_string(bytes) + " 字节";
-    std::size_t unit = 0;
-    std::uint64_t scale = 1024;
-    while (unit + 1 < sizeof(kUnits) / sizeof(kUnits[0]) && bytes / scale >= 1024) {
-        scale *= 1024;
-        ++unit;
-    }
-    const std::uint64_t tenths = bytes / (scale / 10 ? scale / 10 : 1);
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
+    return declared / ratio + (declared % ratio ? 1 : 0);
 }
 
-bool refuse(UnpackResult* result, Outcome outcome, const std::string& reason, const std::string& entry = std::string())
+bool refuse(UnpackResult* result, Fault fault, const std::string& entry = std::string(), DWORD error = 0)
 {
-    result->outcome = outcome;
-    result->reason = reason;
+    result->outcome = outcomeOf(fault);
+    result->fault = fault;
     result->entry = entry;
+    result->error = error;
     return false;
-}
-
-std::string quoted(const std::string& entry) { return "“" + entry + "”"; }
-
-const char* nameFaultText(NameFault fault)
-{
-    switch (fault) {
-    case NameFault::NotUtf8: return "的名字标为 UTF-8，却不是 UTF-8 文字";
-    case NameFault::NotGbk: return "的名字不是 GBK 文字";
-    case NameFault::NoGbkForm: return "的名字里有 GBK 没有的字";
-    case NameFault::Empty: return "的名字为空，或有一级为空";
-    case NameFault::Absolute: return "是绝对路径，会写到地图文件夹之外";
-    case NameFault::DotName: return "含有“.”或“..”，会写到地图文件夹之外";
-    case NameFault::Device: return "是 Windows 的设备名";
-    case NameFault::BadCharacter: return "含有 Windows 文件名不能用的字符";
-    case NameFault::EndsInDotOrSpace: return "以点或空格结尾，Windows 会把它当成另一个名字";
-    case NameFault::TooLong: return "有一级名字超过 255 个字";
-    case NameFault::None: break;
-    }
-    return "";
 }
 
 bool refuseZip(UnpackResult* result, ZipFault fault, const std::string& entry, DWORD error = 0)
 {
-    const std::string who = entry.empty() ? std::string() : "条目" + quoted(entry);
-    result->error = error;
     switch (fault) {
-    case ZipFault::Unreadable:
-        return refuse(result, Outcome::Unreadable, "无法读取压缩包（错误 " + std::to_string(error) + "）", entry);
-    case ZipFault::NotZip:
-        return refuse(result, Outcome::Damaged, "这不是 zip 压缩包，或者文件不完整", entry);
-    case ZipFault::MultiDisk:
-        return refuse(result, Outcome::Unsupported, "这是分卷压缩包的一部分，不支持分卷压缩包", entry);
-    case ZipFault::Encrypted:
-        return refuse(result, Outcome::Unsupported, who + "有密码保护，无法解压", entry);
-    case ZipFault::Method:
-        return refuse(result, Outcome::Unsupported, who + "的压缩方式不支持：只能解压存储和 Deflate 方式", entry);
-    case ZipFault::Crc:
-        return refuse(result, Outcome::Damaged, who + "校验不符（CRC-32），压缩包已损坏", entry);
-    case ZipFault::Overflow:
-        return refuse(result, Outcome::TooLarge, who + "解压出的数据超过它声明的大小，疑似压缩炸弹", entry);
+    case ZipFault::Unreadable: return refuse(result, Fault::CannotRead, entry, error);
+    case ZipFault::NotZip: return refuse(result, Fault::NotZip, entry);
+    case ZipFault::MultiDisk: return refuse(result, Fault::MultiDisk, entry);
+    case ZipFault::Encrypted: return refuse(result, Fault::Encrypted, entry);
+    case ZipFault::Method: return refuse(result, Fault::Method, entry);
+    case ZipFault::Crc: return refuse(result, Fault::Crc, entry);
+    case ZipFault::Overflow: return refuse(result, Fault::Overflow, entry);
     case ZipFault::Damaged:
     case ZipFault::None:
         break;
     }
-    return refuse(result, Outcome::Damaged, entry.empty() ? "压缩包已损坏" : "压缩包已损坏：" + who + "的数据有误",
-                  entry);
+    return refuse(result, Fault::DamagedArchive, entry);
+}
+
+bool refuseName(UnpackResult* result, NameFault fault, const std::string& shown)
+{
+    result->nameFault = fault;
+    return refuse(result, Fault::BadName, shown);
 }
 
 // One entry's name, decoded and checked.
@@ -115,14 +84,9 @@ bool nameEntry(const ZipEntry& entry, NamedEntry* named, UnpackResult* result)
     const bool unicode = !entry.utf8Name() && !entry.unicodePath.empty();
     const std::string& raw = unicode ? entry.unicodePath : entry.rawName;
     NameFault fault = decodeName(raw, unicode || entry.utf8Name(), &named->gbk);
-    if (fault != NameFault::None) {
-        const std::string shown = printableName(raw, false);
-        return refuse(result, Outcome::UnsafeEntry, "条目" + quoted(shown) + nameFaultText(fault), shown);
-    }
+    if (fault != NameFault::None) return refuseName(result, fault, printableName(raw, false));
     fault = splitEntryPath(named->gbk, &named->path);
-    if (fault != NameFault::None)
-        return refuse(result, Outcome::UnsafeEntry, "条目" + quoted(named->shown()) + nameFaultText(fault),
-                      named->shown());
+    if (fault != NameFault::None) return refuseName(result, fault, named->shown());
     named->folder = named->path.folder || entry.markedFolder();
     named->skipped = text::foldCase(named->path.parts[0]) == kMacFolder;
     return true;
@@ -175,26 +139,24 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
     std::uint64_t recordBytes = 0;
     const bool walked = forEachNamedEntry(zip, result, [&](const ZipEntry& entry, const NamedEntry& named) {
         const std::string shown = named.shown();
-        if (entry.encrypted()) return refuseZip(result, ZipFault::Encrypted, shown);
-        if (entry.method != kStored && entry.method != kDeflated) return refuseZip(result, ZipFault::Method, shown);
+        if (entry.encrypted()) return refuse(result, Fault::Encrypted, shown);
+        if (entry.method != kStored && entry.method != kDeflated) return refuse(result, Fault::Method, shown);
         std::uint64_t dataOffset = 0;
         ZipFault fault = ZipFault::None;
         if (!zip.dataStart(entry, &dataOffset, &fault)) return refuseZip(result, fault, shown, zip.lastError());
-        if (named.folder && (entry.size || entry.compressedSize)) return refuseZip(result, ZipFault::Damaged, shown);
+        if (named.folder && (entry.size || entry.compressedSize)) return refuse(result, Fault::DamagedArchive, shown);
         if (entry.method == kStored && entry.size != entry.compressedSize)
-            return refuseZip(result, ZipFault::Damaged, shown);
+            return refuse(result, Fault::DamagedArchive, shown);
         // Entries that share their bytes (the way the non-recursive zip
         // bombs multiply one deflate stream) need more room than the file
         // has for its local records.
         recordBytes = addCapped(recordBytes, addCapped(dataOffset - entry.localOffset, entry.compressedSize));
-        if (recordBytes > zip.directoryOffset())
-            return refuse(result, Outcome::TooLarge, "条目" + quoted(shown) + "与其他条目共用数据，疑似压缩炸弹", shown);
-        const std::uint64_t ratioFloor = entry.size / options.maxRatio + (entry.size % options.maxRatio ? 1 : 0);
-        if (entry.size > options.ratioFreeBytes && entry.compressedSize < ratioFloor)
-            return refuse(result, Outcome::TooLarge,
-                          "条目" + quoted(shown) + "声明解压后有 " + sizeText(entry.size) + "，是压缩数据的 " +
-                              std::to_string(options.maxRatio) + " 倍以上，疑似压缩炸弹",
-                          shown);
+        if (recordBytes > zip.directoryOffset()) return refuse(result, Fault::SharedData, shown);
+        if (entry.size > options.ratioFreeBytes && entry.compressedSize < ratioFloor(entry.size, options.maxRatio)) {
+            result->sizes.declared = entry.size;
+            result->sizes.ratio = options.maxRatio;
+            return refuse(result, Fault::EntryRatio, shown);
+        }
         if (named.skipped) return true;
 
         ++out->entries;
@@ -215,7 +177,7 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
         return true;
     });
     if (!walked) return false;
-    if (out->entries == 0) return refuse(result, Outcome::Empty, "压缩包里没有文件");
+    if (out->entries == 0) return refuse(result, Fault::Empty);
     out->stripTop = single;
     return true;
 }
@@ -227,7 +189,7 @@ bool makeFolders(const std::string& base, const std::vector<std::string>& parts,
 {
     std::string relative;
     for (std::size_t i = 0; i < count; ++i) {
-        relative += (i ? "\\" : "") + parts[i];
+        relative = paths::join(relative, parts[i]);
         // Byte-wise prefix test: equal leading bytes split into the same
         // characters, so a match ending at a "\" of `known` is a folder above it.
         if (*known == relative || known->compare(0, relative.size() + 1, relative + "\\") == 0) continue;
@@ -275,7 +237,7 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
 {
     std::vector<unsigned char> input(kBuffer), output(kBuffer);
     const Progress progress(options.progress, plan.bytes);
-    if (!progress.report(0)) return refuse(result, Outcome::Cancelled, "已取消");
+    if (!progress.report(0)) return refuse(result, Fault::Cancelled);
     std::string knownFolder;
     std::uint64_t done = 0;
     unsigned index = 0;
@@ -289,11 +251,8 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
         DWORD error = 0;
         if (!makeFolders(base, parts, named.folder ? parts.size() : parts.size() - 1, &knownFolder, &result->folders,
                          &error)) {
-            if (error == ERROR_ALREADY_EXISTS)
-                return refuse(result, Outcome::Damaged, "条目" + quoted(shown) + "与另一个条目同名", shown);
-            result->error = error;
-            return refuse(result, Outcome::WriteFailed,
-                          "无法为" + quoted(shown) + "建立文件夹（错误 " + std::to_string(error) + "）", shown);
+            if (error == ERROR_ALREADY_EXISTS) return refuse(result, Fault::SameName, shown);
+            return refuse(result, Fault::CannotMakeFolder, shown, error);
         }
         if (named.folder) {
             step("entry", index++);
@@ -309,11 +268,8 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
             CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) {
             error = GetLastError();
-            if (clashes(error, path))
-                return refuse(result, Outcome::Damaged, "条目" + quoted(shown) + "与另一个条目同名", shown);
-            result->error = error;
-            return refuse(result, Outcome::WriteFailed,
-                          "无法写入" + quoted(shown) + "（错误 " + std::to_string(error) + "）", shown);
+            if (clashes(error, path)) return refuse(result, Fault::SameName, shown);
+            return refuse(result, Fault::CannotWrite, shown, error);
         }
         EntryReader reader(zip, entry, dataOffset, input.data(), input.size());
         for (;;) {
@@ -322,13 +278,10 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
                 return refuseZip(result, fault, shown, zip.lastError());
             if (got == 0) break;
             DWORD written = 0;
-            if (!WriteFile(file.get(), output.data(), static_cast<DWORD>(got), &written, nullptr) || written != got) {
-                result->error = GetLastError();
-                return refuse(result, Outcome::WriteFailed,
-                              "无法写入" + quoted(shown) + "（错误 " + std::to_string(result->error) + "）", shown);
-            }
+            if (!WriteFile(file.get(), output.data(), static_cast<DWORD>(got), &written, nullptr) || written != got)
+                return refuse(result, Fault::CannotWrite, shown, GetLastError());
             done += got;
-            if (!progress.report(done)) return refuse(result, Outcome::Cancelled, "已取消");
+            if (!progress.report(done)) return refuse(result, Fault::Cancelled);
         }
         FILETIME local, written;
         if (DosDateTimeToFileTime(entry.dosDate, entry.dosTime, &local) && LocalFileTimeToFileTime(&local, &written))
@@ -336,12 +289,44 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
         ++result->files;
         result->bytes += entry.size;
         step("entry", index++);
-        if (!progress.report(done)) return refuse(result, Outcome::Cancelled, "已取消");
+        if (!progress.report(done)) return refuse(result, Fault::Cancelled);
         return true;
     });
 }
 
 }  // namespace
+
+Outcome outcomeOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::None: return Outcome::Done;
+    case Fault::Cancelled: return Outcome::Cancelled;
+    case Fault::NoLibrary: return Outcome::NoLibrary;
+    case Fault::BadMapName: return Outcome::BadMapName;
+    case Fault::NameTaken: return Outcome::NameTaken;
+    case Fault::CannotRead: return Outcome::Unreadable;
+    case Fault::NotZip:
+    case Fault::DamagedArchive:
+    case Fault::Crc:
+    case Fault::SameName: return Outcome::Damaged;
+    case Fault::Empty: return Outcome::Empty;
+    case Fault::MultiDisk:
+    case Fault::Encrypted:
+    case Fault::Method: return Outcome::Unsupported;
+    case Fault::BadName:
+    case Fault::PathTooLong: return Outcome::UnsafeEntry;
+    case Fault::Overflow:
+    case Fault::SharedData:
+    case Fault::EntryRatio:
+    case Fault::NoRatioLimit: return Outcome::TooLarge;
+    case Fault::NoSpace: return Outcome::NoSpace;
+    case Fault::CannotMakeFolder:
+    case Fault::CannotWrite:
+    case Fault::CannotMakeWorkFolder:
+    case Fault::CannotPlaceMap: return Outcome::WriteFailed;
+    }
+    return Outcome::WriteFailed;
+}
 
 bool unpackMapArchive(const std::string& zipPath, const std::string& library, const std::string& mapName,
                       const UnpackOptions& options, UnpackResult* result)
@@ -349,17 +334,16 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
     *result = UnpackResult();
     const std::string literalLibrary = paths::literalPath(library);
     if (library.empty() || !files::folderExists(library) || literalLibrary.empty())
-        return refuse(result, Outcome::NoLibrary, "地图库文件夹不存在");
-    if (!isValidMapName(mapName))
-        return refuse(result, Outcome::BadMapName, quoted(printableName(mapName, true)) + "不能用作地图文件夹的名字");
-    if (options.maxRatio == 0) return refuse(result, Outcome::TooLarge, "压缩比上限不能为 0");
+        return refuse(result, Fault::NoLibrary);
+    if (!isValidMapName(mapName)) return refuse(result, Fault::BadMapName);
+    if (options.maxRatio == 0) return refuse(result, Fault::NoRatioLimit);
 
     recoverLeftovers(literalLibrary);
     const std::string target = paths::join(literalLibrary, mapName);
     const DWORD targetAttributes = GetFileAttributesA(target.c_str());
     if (targetAttributes != INVALID_FILE_ATTRIBUTES &&
         (!options.replaceExisting || !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY)))
-        return refuse(result, Outcome::NameTaken, "地图库里已经有" + quoted(mapName));
+        return refuse(result, Fault::NameTaken);
 
     ZipFile zip;
     ZipFault fault = ZipFault::None;
@@ -373,31 +357,22 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
     const std::string plainLibrary = paths::fullPath(library);
     const int which = plan.stripTop ? 1 : 0;
     if (plainLibrary.size() + 1 + mapName.size() + 1 + plan.longest[which] >= MAX_PATH)
-        return refuse(result, Outcome::UnsafeEntry,
-                      "条目" + quoted(plan.longestName[which]) + "放进地图文件夹后路径太长（超过 " +
-                          std::to_string(MAX_PATH - 1) + " 字节）",
-                      plan.longestName[which]);
-
+        return refuse(result, Fault::PathTooLong, plan.longestName[which]);
     ULARGE_INTEGER available;
     if (GetDiskFreeSpaceExA(paths::join(plainLibrary, std::string()).c_str(), &available, nullptr, nullptr) &&
-        available.QuadPart < plan.space)
-        return refuse(result, Outcome::NoSpace,
-                      "解压需要 " + sizeText(plan.space) + "，磁盘只剩 " + sizeText(available.QuadPart));
+        available.QuadPart < plan.space) {
+        result->sizes.declared = plan.space;
+        result->sizes.free = available.QuadPart;
+        return refuse(result, Fault::NoSpace);
+    }
 
     WorkFolder work;
-    if (!work.create(literalLibrary, &error)) {
-        result->error = error;
-        return refuse(result, Outcome::WriteFailed,
-                      "无法在地图库里建立解压用的文件夹（错误 " + std::to_string(error) + "）");
-    }
+    if (!work.create(literalLibrary, &error)) return refuse(result, Fault::CannotMakeWorkFolder, std::string(), error);
     if (!unpackEntries(zip, plan, work.mapFolder(), options, result)) return false;
     step("unpacked");
     if (!work.install(mapName, options.replaceExisting, &error)) {
-        result->error = error;
-        if (error == ERROR_ALREADY_EXISTS && !options.replaceExisting)
-            return refuse(result, Outcome::NameTaken, "地图库里已经有" + quoted(mapName));
-        return refuse(result, Outcome::WriteFailed,
-                      "无法把地图放到" + quoted(mapName) + "（错误 " + std::to_string(error) + "）");
+        if (error == ERROR_ALREADY_EXISTS && !options.replaceExisting) return refuse(result, Fault::NameTaken);
+        return refuse(result, Fault::CannotPlaceMap, std::string(), error);
     }
     result->mapFolder = paths::join(library, mapName);
     return true;

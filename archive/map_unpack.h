@@ -10,8 +10,8 @@
 // - Stored and deflated entries; an entry "dir/" makes an empty folder;
 //   files keep the entry's time as their last-write time.
 //
-// What is refused, with nothing left behind (the reason names the entry
-// at fault, if one is):
+// What is refused, with nothing left behind (the result says what went
+// wrong, which entry, the system's error and the figures; ui/ words it):
 // - a damaged archive: cut short, records that disagree, a wrong CRC-32,
 //   bytes that run past or fall short of the declared size;
 // - encrypted entries, methods other than stored and deflate, split
@@ -42,8 +42,11 @@
 #include <functional>
 #include <string>
 
+#include "archive/entry_name.h"
+
 namespace archive {
 
+// What went wrong, broadly: what a caller decides on.
 enum class Outcome {
     Done,
     Cancelled,     // the progress callback asked to stop
@@ -59,6 +62,39 @@ enum class Outcome {
     NoSpace,       // more declared bytes than the disk has free
     WriteFailed,   // the file system refused (error)
 };
+
+// What went wrong exactly: one value for each thing the player is told.
+// The fields of UnpackResult that each one fills are named beside it.
+enum class Fault {
+    None,
+    Cancelled,
+    NoLibrary,
+    BadMapName,
+    NameTaken,
+    CannotRead,          // error
+    NotZip,              // no end record: not an archive, or cut short
+    DamagedArchive,      // records that disagree; entry, when one is at fault
+    Crc,                 // entry
+    SameName,            // entry: another entry names the same file or folder
+    Empty,
+    MultiDisk,
+    Encrypted,           // entry
+    Method,              // entry
+    BadName,             // entry, nameFault
+    PathTooLong,         // entry: the longest path, beyond MAX_PATH - 1 in the map folder
+    Overflow,            // entry: inflates past its declared size
+    SharedData,          // entry: shares its bytes with other entries
+    EntryRatio,          // entry, sizes.declared (the entry's), sizes.ratio
+    NoRatioLimit,        // the options' maxRatio is 0
+    NoSpace,             // sizes.declared (needed), sizes.free
+    CannotMakeFolder,    // entry, error
+    CannotWrite,         // entry, error
+    CannotMakeWorkFolder,  // error
+    CannotPlaceMap,      // error
+};
+
+// The broad outcome of a fault.
+Outcome outcomeOf(Fault fault);
 
 // Called with the bytes unpacked so far and the total declared; returning
 // false cancels, and everything unpacked is removed.
@@ -78,11 +114,17 @@ struct UnpackOptions {
 
 struct UnpackResult {
     Outcome outcome = Outcome::Done;
-    // A sentence for the player (GBK), naming the entry at fault if one is.
-    std::string reason;
+    Fault fault = Fault::None;
     // The entry at fault as a readable name (see printableName), or empty.
     std::string entry;
-    DWORD error = 0;         // the Windows error for Unreadable and WriteFailed
+    NameFault nameFault = NameFault::None;  // for Fault::BadName
+    DWORD error = 0;                        // the Windows error, where one is at fault
+    // The figures of a size refusal (see Fault).
+    struct Sizes {
+        std::uint64_t declared = 0;
+        std::uint64_t free = 0;
+        unsigned ratio = 0;
+    } sizes;
     std::string mapFolder;   // library\mapName, once Done
     std::uint64_t files = 0;
     std::uint64_t folders = 0;
@@ -90,8 +132,8 @@ struct UnpackResult {
 };
 
 // Unpacks `zipPath` into the new folder `library`\`mapName`. True when the
-// map is complete under its name; otherwise false with the outcome and
-// reason, and the library as it was (a map being replaced included). Holds
+// map is complete under its name; otherwise false with what went wrong,
+// and the library as it was (a map being replaced included). Holds
 // nothing once it returns; the progress callback is called on the
 // caller's thread.
 bool unpackMapArchive(const std::string& zipPath, const std::string& library, const std::string& mapName,

@@ -14,6 +14,7 @@
 #include "support/crash_child.h"
 #include "support/files.h"
 #include "support/zip_writer.h"
+#include "ui/unpack_fault_text.h"
 
 using namespace testing_support;
 
@@ -142,6 +143,6 @@ TEST(ArchiveCrash, ALiveRunsWorkFolderIsLeftAlone)
 
     SetEvent(go.get());
     run.join();
-    EXPECT_TRUE(ok) << result.reason;
+    EXPECT_TRUE(ok) << ui::unpackFaultText(result, kMap);
     EXPECT_EQ("", describeLibrary(library, kNewMap));
 }

@@ -11,6 +11,7 @@
 #include "archive/map_unpack.h"
 #include "support/files.h"
 #include "support/zip_writer.h"
+#include "ui/unpack_fault_text.h"
 
 using namespace testing_support;
 
@@ -79,7 +80,8 @@ TEST(ArchiveFuzz, DamagedCopiesLeaveOnlyAWholeMapOrNothing)
     const std::map<std::string, std::string> empty = around();
     archive::UnpackResult result;
     writeFile(zip, good);
-    ASSERT_TRUE(archive::unpackMapArchive(zip, library, "图", archive::UnpackOptions(), &result)) << result.reason;
+    ASSERT_TRUE(archive::unpackMapArchive(zip, library, "图", archive::UnpackOptions(), &result))
+        << ui::unpackFaultText(result, "图");
     removeTree(map);
 
     std::mt19937 random(20240501);
@@ -99,8 +101,9 @@ TEST(ArchiveFuzz, DamagedCopiesLeaveOnlyAWholeMapOrNothing)
             }
             removeTree(map);
         } else {
-            ASSERT_FALSE(result.reason.empty()) << "copy " << i;
-            ASSERT_EQ("", describeDifference(empty, after)) << "copy " << i << " refused: " << result.reason;
+            ASSERT_NE(archive::Fault::None, result.fault) << "copy " << i;
+            ASSERT_EQ("", describeDifference(empty, after))
+                << "copy " << i << " refused: " << ui::unpackFaultText(result, "图");
         }
     }
     std::printf("fuzz: %d of 3000 damaged copies unpacked, the rest refused\n", unpacked);

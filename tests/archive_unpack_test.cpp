@@ -12,6 +12,7 @@
 #include "archive/map_unpack.h"
 #include "support/files.h"
 #include "support/zip_writer.h"
+#include "ui/unpack_fault_text.h"
 
 using namespace testing_support;
 using archive::Outcome;
@@ -89,6 +90,9 @@ public:
 
 const std::string Scratch::kMap = "冰封王座";
 
+// What the player would be told.
+std::string said(const UnpackResult& r) { return ui::unpackFaultText(r, Scratch::kMap); }
+
 }  // namespace
 
 TEST(ArchiveUnpack, Utf8AndGbkNamesBecomeTheSameGbkNames)
@@ -114,7 +118,7 @@ TEST(ArchiveUnpack, Utf8AndGbkNamesBecomeTheSameGbkNames)
                              fromInfoZip,
                          }),
                          &r))
-        << r.reason;
+        << said(r);
     EXPECT_EQ(Outcome::Done, r.outcome);
     EXPECT_EQ(s.library + "\\" + Scratch::kMap, r.mapFolder);
     const Tree expected = {
@@ -152,7 +156,7 @@ TEST(ArchiveUnpack, OneTopFolderIsDroppedAndNothingElse)
         for (const std::string& name : c.names) items.push_back(gbk(name, name.back() == '/' ? "" : "x"));
         Scratch s;
         UnpackResult r;
-        ASSERT_TRUE(s.unpack(zipArchive(items), &r)) << r.reason;
+        ASSERT_TRUE(s.unpack(zipArchive(items), &r)) << said(r);
         EXPECT_EQ("", describeDifference(c.expected, s.mapTree()));
     }
 }
@@ -199,7 +203,7 @@ TEST(ArchiveUnpack, LayoutsArchiversWriteAreRead)
         SCOPED_TRACE(c.what);
         Scratch s;
         UnpackResult r;
-        ASSERT_TRUE(s.unpack(c.zip, &r)) << r.reason;
+        ASSERT_TRUE(s.unpack(c.zip, &r)) << said(r);
         EXPECT_EQ("", describeDifference(c.expected, s.mapTree()));
     }
 }
@@ -278,12 +282,12 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
         const Tree before = s.aroundTree();
         UnpackResult r;
         ASSERT_FALSE(s.unpack(c.zip, &r, Scratch::kMap, c.options));
-        EXPECT_EQ(c.outcome, r.outcome) << r.reason;
-        EXPECT_EQ(c.entry, r.entry) << r.reason;
+        EXPECT_EQ(c.outcome, r.outcome) << said(r);
+        EXPECT_EQ(c.entry, r.entry) << said(r);
         if (!c.entry.empty()) {
-            EXPECT_NE(std::string::npos, r.reason.find(c.entry)) << r.reason;
+            EXPECT_NE(std::string::npos, said(r).find(c.entry)) << said(r);
         }
-        EXPECT_FALSE(r.reason.empty());
+        EXPECT_FALSE(said(r).empty());
         EXPECT_EQ("", describeDifference(before, s.aroundTree()));
     }
 }
@@ -306,7 +310,7 @@ TEST(ArchiveUnpack, ProgressCountsUpToTheTotalAndCancelRemovesEverything)
             return true;
         };
         UnpackResult r;
-        ASSERT_TRUE(s.unpack(zipArchive(items), &r, Scratch::kMap, options)) << r.reason;
+        ASSERT_TRUE(s.unpack(zipArchive(items), &r, Scratch::kMap, options)) << said(r);
         EXPECT_FALSE(halfMapShown);
         ASSERT_GE(seen.size(), 4u);
         EXPECT_EQ(0u, seen.front());
@@ -359,7 +363,7 @@ TEST(ArchiveUnpack, ReplacingKeepsTheOldMapUnlessTheNewOneIsComplete)
         options.replaceExisting = c.replace;
         UnpackResult r;
         EXPECT_EQ(c.done, s.unpack(c.zip, &r, Scratch::kMap, options));
-        EXPECT_EQ(c.outcome, r.outcome) << r.reason;
+        EXPECT_EQ(c.outcome, r.outcome) << said(r);
         EXPECT_EQ("", describeDifference(c.after, s.mapTree()));
         // Nothing else: no work folder, no old map put aside.
         EXPECT_EQ(1u, s.libraryTree().count(Scratch::kMap));

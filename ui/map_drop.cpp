@@ -17,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/progress_dialog.h"
 #include "ui/shell_ops.h"
+#include "ui/unpack_fault_text.h"
 
 namespace ui {
 
@@ -169,7 +170,7 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
     if (done)
         outcome->added.push_back(zip);
     else if (result.outcome != archive::Outcome::Cancelled)
-        outcome->failures.push_back(notAddedLine(zip.source, result.reason));
+        outcome->failures.push_back(notAddedLine(zip.source, unpackFaultText(result, zip.name)));
 }
 
 void selectFirstAdded(const std::vector<Addition>& added)

@@ -1,0 +1,78 @@
+// The window's words for an archive that cannot become a map: every fault
+// the unpack returns gets a sentence, and the sentence carries the entry,
+// the figures and the system's error code that the fault comes with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/map_unpack.h"
+#include "ui/unpack_fault_text.h"
+
+using archive::Fault;
+using archive::UnpackResult;
+
+namespace {
+
+UnpackResult resultOf(Fault fault, const std::string& entry = std::string(), unsigned long error = 0)
+{
+    UnpackResult r;
+    r.fault = fault;
+    r.outcome = archive::outcomeOf(fault);
+    r.entry = entry;
+    r.error = error;
+    return r;
+}
+
+}  // namespace
+
+TEST(UnpackFaultText, EveryFaultIsWordedWithWhatItComesWith)
+{
+    struct Row {
+        UnpackResult result;
+        std::vector<std::string> parts;  // each must be in the sentence
+    };
+    UnpackResult entryRatio = resultOf(Fault::EntryRatio, "zeros.dat");
+    entryRatio.sizes.declared = 8u << 20;
+    entryRatio.sizes.ratio = 400;
+    UnpackResult noSpace = resultOf(Fault::NoSpace);
+    noSpace.sizes.declared = 3ull << 30;
+    noSpace.sizes.free = 1536ull << 20;
+    UnpackResult badName = resultOf(Fault::BadName, "图/nul.txt");
+    badName.nameFault = archive::NameFault::Device;
+
+    const Row rows[] = {
+        {resultOf(Fault::Cancelled), {"已取消"}},
+        {resultOf(Fault::NoLibrary), {"地图库文件夹不存在"}},
+        {resultOf(Fault::BadMapName), {"“冰封王座”", "不能用作地图文件夹的名字"}},
+        {resultOf(Fault::NameTaken), {"地图库里已经有“冰封王座”"}},
+        {resultOf(Fault::CannotRead, "", 32), {"无法读取压缩包", "32"}},
+        {resultOf(Fault::NotZip), {"不是 zip 压缩包"}},
+        {resultOf(Fault::DamagedArchive), {"压缩包已损坏"}},
+        {resultOf(Fault::DamagedArchive, "a.txt"), {"压缩包已损坏", "“a.txt”"}},
+        {resultOf(Fault::Crc, "b.txt"), {"“b.txt”", "CRC-32"}},
+        {resultOf(Fault::SameName, "图/a.txt"), {"“图/a.txt”", "同名"}},
+        {resultOf(Fault::Empty), {"没有文件"}},
+        {resultOf(Fault::MultiDisk), {"分卷"}},
+        {resultOf(Fault::Encrypted, "秘密.txt"), {"“秘密.txt”", "密码"}},
+        {resultOf(Fault::Method, "bz.txt"), {"“bz.txt”", "压缩方式"}},
+        {badName, {"“图/nul.txt”", "设备名"}},
+        {resultOf(Fault::PathTooLong, "图/aaa"), {"“图/aaa”", "路径太长", "259"}},
+        {resultOf(Fault::Overflow, "zeros.dat"), {"“zeros.dat”", "超过它声明的大小", "压缩炸弹"}},
+        {resultOf(Fault::SharedData, "b.dat"), {"“b.dat”", "共用数据", "压缩炸弹"}},
+        {entryRatio, {"“zeros.dat”", "8.0 MB", "400 倍", "压缩炸弹"}},
+        {resultOf(Fault::NoRatioLimit), {"压缩比上限"}},
+        {noSpace, {"3.0 GB", "1.5 GB"}},
+        {resultOf(Fault::CannotMakeFolder, "图/子", 5), {"“图/子”", "文件夹", "5"}},
+        {resultOf(Fault::CannotWrite, "图/a.txt", 112), {"“图/a.txt”", "写入", "112"}},
+        {resultOf(Fault::CannotMakeWorkFolder, "", 5), {"解压用的文件夹", "5"}},
+        {resultOf(Fault::CannotPlaceMap, "", 183), {"“冰封王座”", "183"}},
+    };
+    for (const Row& row : rows) {
+        const std::string text = ui::unpackFaultText(row.result, "冰封王座");
+        SCOPED_TRACE(text);
+        EXPECT_NE(archive::Outcome::Done, row.result.outcome);
+        for (const std::string& part : row.parts) EXPECT_NE(std::string::npos, text.find(part)) << part;
+    }
+    EXPECT_EQ("", ui::unpackFaultText(UnpackResult(), "冰封王座")) << "a map that was made has no fault";
+}
