@@ -178,6 +178,15 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
     });
     if (!walked) return false;
     if (out->entries == 0) return refuse(result, Fault::Empty);
+    // Many entries, each within the limit above, can still add up to a
+    // bomb; together they are held to the archive's own size.
+    if (out->bytes > options.archiveRatioFreeBytes &&
+        zip.fileSize() < ratioFloor(out->bytes, options.maxArchiveRatio)) {
+        result->sizes.declared = out->bytes;
+        result->sizes.archive = zip.fileSize();
+        result->sizes.ratio = options.maxArchiveRatio;
+        return refuse(result, Fault::ArchiveRatio);
+    }
     out->stripTop = single;
     return true;
 }
@@ -318,6 +327,7 @@ Outcome outcomeOf(Fault fault)
     case Fault::Overflow:
     case Fault::SharedData:
     case Fault::EntryRatio:
+    case Fault::ArchiveRatio:
     case Fault::NoRatioLimit: return Outcome::TooLarge;
     case Fault::NoSpace: return Outcome::NoSpace;
     case Fault::CannotMakeFolder:
@@ -336,7 +346,7 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
     if (library.empty() || !files::folderExists(library) || literalLibrary.empty())
         return refuse(result, Fault::NoLibrary);
     if (!isValidMapName(mapName)) return refuse(result, Fault::BadMapName);
-    if (options.maxRatio == 0) return refuse(result, Fault::NoRatioLimit);
+    if (options.maxRatio == 0 || options.maxArchiveRatio == 0) return refuse(result, Fault::NoRatioLimit);
 
     recoverLeftovers(literalLibrary);
     const std::string target = paths::join(literalLibrary, mapName);

@@ -23,8 +23,11 @@
 // - two entries for one file, or a file and a folder of one name;
 // - more declared bytes than the disk has free, and zip bombs: an entry
 //   that declares more than `maxRatio` times its compressed size (beyond
-//   `ratioFreeBytes`), entries that share their bytes, and an entry that
-//   inflates to more than it declared (stopped at the first byte over).
+//   `ratioFreeBytes`), entries that together declare more than
+//   `maxArchiveRatio` times the archive's size (beyond
+//   `archiveRatioFreeBytes`), entries that share their bytes, and an entry
+//   that inflates to more than it declared (stopped at the first byte
+//   over).
 //
 // The map is unpacked in a work folder of the library and renamed to its
 // name only once complete (see work_folder.h), so a failure, a cancel or a
@@ -85,7 +88,8 @@ enum class Fault {
     Overflow,            // entry: inflates past its declared size
     SharedData,          // entry: shares its bytes with other entries
     EntryRatio,          // entry, sizes.declared (the entry's), sizes.ratio
-    NoRatioLimit,        // the options' maxRatio is 0
+    ArchiveRatio,        // sizes.declared (all entries'), sizes.archive, sizes.ratio
+    NoRatioLimit,        // a ratio limit of the options is 0
     NoSpace,             // sizes.declared (needed), sizes.free
     CannotMakeFolder,    // entry, error
     CannotWrite,         // entry, error
@@ -110,6 +114,12 @@ struct UnpackOptions {
     // Deflate itself can reach about 1032:1 on a run of one byte value.
     unsigned maxRatio = 400;
     std::uint64_t ratioFreeBytes = 1u << 20;
+    // The same for the whole archive: all entries together may declare at
+    // most maxArchiveRatio times the archive's size once they declare more
+    // than archiveRatioFreeBytes. Real maps stay far below that; many small
+    // entries, each under the limits above, do not.
+    unsigned maxArchiveRatio = 100;
+    std::uint64_t archiveRatioFreeBytes = 100ull << 20;
 };
 
 struct UnpackResult {
@@ -122,6 +132,7 @@ struct UnpackResult {
     // The figures of a size refusal (see Fault).
     struct Sizes {
         std::uint64_t declared = 0;
+        std::uint64_t archive = 0;
         std::uint64_t free = 0;
         unsigned ratio = 0;
     } sizes;

@@ -3,6 +3,7 @@
 // library exactly as it was.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <zlib.h>
 
 #include <map>
 #include <string>
@@ -213,6 +214,7 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
     const std::string good = zipArchive({gbk("图/a.txt", noise(5000, 2), true), gbk("图/b.txt", "bbb")});
     UnpackOptions noRatioLimit;
     noRatioLimit.ratioFreeBytes = UINT64_MAX;
+    noRatioLimit.archiveRatioFreeBytes = UINT64_MAX;
 
     const Refusal cases[] = {
         {"not an archive", "PK but no more", Outcome::Damaged, ""},
@@ -289,6 +291,65 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
         }
         EXPECT_FALSE(said(r).empty());
         EXPECT_EQ("", describeDifference(before, s.aroundTree()));
+    }
+}
+
+namespace {
+
+// `count` entries of `size` zero bytes, all packed from one deflate stream
+// made once: about 1,000:1 each, and each alone under the entry limit.
+std::string manyZeros(int count, std::size_t size)
+{
+    const std::string zeros(size, '\0');
+    ZipItem item = gbk("", "", true);
+    item.packed = deflateRaw(zeros);
+    item.size = size;
+    item.crc = static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(zeros.data()),
+                                                static_cast<uInt>(zeros.size())));
+    std::vector<ZipItem> items;
+    for (int i = 0; i < count; ++i) {
+        item.name = "图/" + std::to_string(i) + ".dat";
+        items.push_back(item);
+    }
+    return zipArchive(items);
+}
+
+}  // namespace
+
+TEST(ArchiveUnpack, EntriesThatTogetherDeclareTooMuchForTheArchiveAreRefused)
+{
+    UnpackOptions smallArchives;
+    smallArchives.archiveRatioFreeBytes = 1u << 20;
+    struct Case {
+        const char* what;
+        std::string zip;
+        UnpackOptions options;
+        bool refused;
+    };
+    const Case cases[] = {
+        // 200 MB from about 220 KB: each entry is under 1 MiB, so no entry
+        // limit applies.
+        {"200 entries of a million zero bytes", manyZeros(200, 1000000), UnpackOptions(), true},
+        {"1.2 MB of zeros past a 1 MiB allowance", manyZeros(3, 400000), smallArchives, true},
+        {"800 KB of zeros within a 1 MiB allowance", manyZeros(2, 400000), smallArchives, false},
+        {"1.2 MB that packs as it is",
+         zipArchive({gbk("图/a.dat", noise(400000, 1), true), gbk("图/b.dat", noise(400000, 2), true),
+                     gbk("图/c.dat", noise(400000, 3), true)}),
+         smallArchives, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch s;
+        UnpackResult r;
+        EXPECT_EQ(!c.refused, s.unpack(c.zip, &r, Scratch::kMap, c.options)) << said(r);
+        if (!c.refused) continue;
+        EXPECT_EQ(Outcome::TooLarge, r.outcome);
+        EXPECT_EQ(archive::Fault::ArchiveRatio, r.fault);
+        EXPECT_EQ(c.options.maxArchiveRatio, r.sizes.ratio);
+        EXPECT_EQ(c.zip.size(), r.sizes.archive);
+        EXPECT_GT(r.sizes.declared, c.options.maxArchiveRatio * r.sizes.archive);
+        EXPECT_NE(std::string::npos, said(r).find("压缩炸弹")) << said(r);
+        EXPECT_TRUE(s.libraryTree().empty()) << "nothing written";
     }
 }
 

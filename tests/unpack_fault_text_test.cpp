@@ -35,6 +35,10 @@ TEST(UnpackFaultText, EveryFaultIsWordedWithWhatItComesWith)
     UnpackResult entryRatio = resultOf(Fault::EntryRatio, "zeros.dat");
     entryRatio.sizes.declared = 8u << 20;
     entryRatio.sizes.ratio = 400;
+    UnpackResult archiveRatio = resultOf(Fault::ArchiveRatio);
+    archiveRatio.sizes.declared = 200000000;
+    archiveRatio.sizes.archive = 220000;
+    archiveRatio.sizes.ratio = 100;
     UnpackResult noSpace = resultOf(Fault::NoSpace);
     noSpace.sizes.declared = 3ull << 30;
     noSpace.sizes.free = 1536ull << 20;
@@ -61,6 +65,7 @@ TEST(UnpackFaultText, EveryFaultIsWordedWithWhatItComesWith)
         {resultOf(Fault::Overflow, "zeros.dat"), {"“zeros.dat”", "超过它声明的大小", "压缩炸弹"}},
         {resultOf(Fault::SharedData, "b.dat"), {"“b.dat”", "共用数据", "压缩炸弹"}},
         {entryRatio, {"“zeros.dat”", "8.0 MB", "400 倍", "压缩炸弹"}},
+        {archiveRatio, {"190.7 MB", "214.8 KB", "100 倍", "压缩炸弹"}},
         {resultOf(Fault::NoRatioLimit), {"压缩比上限"}},
         {noSpace, {"3.0 GB", "1.5 GB"}},
         {resultOf(Fault::CannotMakeFolder, "图/子", 5), {"“图/子”", "文件夹", "5"}},

@@ -23,7 +23,7 @@ std::string sizeText(std::uint64_t bytes)
         scale *= 1024;
         ++unit;
     }
-    const std::uint64_t tenths = bytes / (scale / 10 ? scale / 10 : 1);
+    const std::uint64_t tenths = bytes / scale * 10 + bytes % scale * 10 / scale;
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + kUnits[unit];
 }
 
@@ -91,6 +91,9 @@ std::string unpackFaultText(const archive::UnpackResult& result, const std::stri
     case Fault::EntryRatio:
         return entry + "声明解压后有 " + sizeText(sizes.declared) + "，是压缩数据的 " + std::to_string(sizes.ratio) +
                " 倍以上，疑似压缩炸弹";
+    case Fault::ArchiveRatio:
+        return "压缩包里的条目声明解压后共有 " + sizeText(sizes.declared) + "，是压缩包大小（" +
+               sizeText(sizes.archive) + "）的 " + std::to_string(sizes.ratio) + " 倍以上，疑似压缩炸弹";
     case Fault::NoRatioLimit:
         return "压缩比上限不能为 0";
     case Fault::NoSpace:

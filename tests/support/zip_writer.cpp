@@ -88,7 +88,7 @@ std::string zipArchive(const std::vector<ZipItem>& items, const ZipLayout& layou
 {
     std::string body, directory;
     for (const ZipItem& item : items) {
-        const std::string packed = item.deflate ? deflateRaw(item.data) : item.data;
+        const std::string packed = item.packed ? *item.packed : item.deflate ? deflateRaw(item.data) : item.data;
         const std::uint16_t method = item.method ? *item.method : (item.deflate ? 8 : 0);
         const std::uint16_t flags = static_cast<std::uint16_t>(item.flags | (item.utf8 ? 0x0800 : 0));
         const bool descriptor = (flags & 0x0008) != 0;

@@ -20,6 +20,9 @@ struct ZipItem {
     std::optional<std::uint16_t> method;
     std::optional<std::uint32_t> crc;
     std::optional<std::uint64_t> size;
+    // The stored bytes as given, instead of `data` packed here (with crc
+    // and size set to match): for many entries of one costly stream.
+    std::optional<std::string> packed;
     bool zip64 = false;     // sizes and offset through the ZIP64 extra field even when small
     std::string extra;      // further extra fields, in both headers
     std::uint16_t madeBy = 20;  // MS-DOS, version 2.0
