@@ -191,6 +191,21 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
     return true;
 }
 
+// The disk must take the map and keep its reserve free; a disk that cannot
+// say how much it can take is not written on.
+bool checkSpace(const std::string& library, const Survey& plan, const UnpackOptions& options, UnpackResult* result)
+{
+    DiskSpace space;
+    DWORD error = 0;
+    if (!options.diskSpace(library, &space, &error)) return refuse(result, Fault::SpaceUnknown, std::string(), error);
+    const std::uint64_t reserve = std::max(options.reserveBytes, space.total / 100 * options.reservePercent);
+    if (space.free >= addCapped(plan.space, reserve)) return true;
+    result->sizes.declared = plan.space;
+    result->sizes.free = space.free;
+    result->sizes.reserve = reserve;
+    return refuse(result, Fault::NoSpace);
+}
+
 // Makes the folders parts[0 .. count) below `base`. `known` is the deepest
 // folder made last time; the folders above it are not made again.
 bool makeFolders(const std::string& base, const std::vector<std::string>& parts, std::size_t count, std::string* known,
@@ -329,7 +344,8 @@ Outcome outcomeOf(Fault fault)
     case Fault::EntryRatio:
     case Fault::ArchiveRatio:
     case Fault::NoRatioLimit: return Outcome::TooLarge;
-    case Fault::NoSpace: return Outcome::NoSpace;
+    case Fault::NoSpace:
+    case Fault::SpaceUnknown: return Outcome::NoSpace;
     case Fault::CannotMakeFolder:
     case Fault::CannotWrite:
     case Fault::CannotMakeWorkFolder:
@@ -368,13 +384,7 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
     const int which = plan.stripTop ? 1 : 0;
     if (plainLibrary.size() + 1 + mapName.size() + 1 + plan.longest[which] >= MAX_PATH)
         return refuse(result, Fault::PathTooLong, plan.longestName[which]);
-    ULARGE_INTEGER available;
-    if (GetDiskFreeSpaceExA(paths::join(plainLibrary, std::string()).c_str(), &available, nullptr, nullptr) &&
-        available.QuadPart < plan.space) {
-        result->sizes.declared = plan.space;
-        result->sizes.free = available.QuadPart;
-        return refuse(result, Fault::NoSpace);
-    }
+    if (!checkSpace(plainLibrary, plan, options, result)) return false;
 
     WorkFolder work;
     if (!work.create(literalLibrary, &error)) return refuse(result, Fault::CannotMakeWorkFolder, std::string(), error);

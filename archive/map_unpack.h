@@ -21,13 +21,15 @@
 //   cannot hold, names ending in a dot or a space, names that do not
 //   survive the conversion to GBK, paths longer than MAX_PATH;
 // - two entries for one file, or a file and a folder of one name;
-// - more declared bytes than the disk has free, and zip bombs: an entry
-//   that declares more than `maxRatio` times its compressed size (beyond
-//   `ratioFreeBytes`), entries that together declare more than
-//   `maxArchiveRatio` times the archive's size (beyond
+// - zip bombs: an entry that declares more than `maxRatio` times its
+//   compressed size (beyond `ratioFreeBytes`), entries that together
+//   declare more than `maxArchiveRatio` times the archive's size (beyond
 //   `archiveRatioFreeBytes`), entries that share their bytes, and an entry
 //   that inflates to more than it declared (stopped at the first byte
-//   over).
+//   over);
+// - more declared bytes than the disk can take while keeping its reserve
+//   free (the larger of `reserveBytes` and `reservePercent` of the disk),
+//   and a disk whose free space cannot be read.
 //
 // The map is unpacked in a work folder of the library and renamed to its
 // name only once complete (see work_folder.h), so a failure, a cancel or a
@@ -45,6 +47,7 @@
 #include <functional>
 #include <string>
 
+#include "archive/disk_space.h"
 #include "archive/entry_name.h"
 
 namespace archive {
@@ -62,7 +65,7 @@ enum class Outcome {
     Unsupported,   // encryption, a method other than stored or deflate, split archive
     UnsafeEntry,   // an entry that would land outside the map or cannot be a Windows name
     TooLarge,      // a zip bomb
-    NoSpace,       // more declared bytes than the disk has free
+    NoSpace,       // the disk cannot take it, or its free space is unknown
     WriteFailed,   // the file system refused (error)
 };
 
@@ -90,7 +93,8 @@ enum class Fault {
     EntryRatio,          // entry, sizes.declared (the entry's), sizes.ratio
     ArchiveRatio,        // sizes.declared (all entries'), sizes.archive, sizes.ratio
     NoRatioLimit,        // a ratio limit of the options is 0
-    NoSpace,             // sizes.declared (needed), sizes.free
+    NoSpace,             // sizes.declared (needed), sizes.free, sizes.reserve
+    SpaceUnknown,        // error
     CannotMakeFolder,    // entry, error
     CannotWrite,         // entry, error
     CannotMakeWorkFolder,  // error
@@ -120,6 +124,11 @@ struct UnpackOptions {
     // entries, each under the limits above, do not.
     unsigned maxArchiveRatio = 100;
     std::uint64_t archiveRatioFreeBytes = 100ull << 20;
+    // What the disk keeps free after the unpack: the larger of the two.
+    std::uint64_t reserveBytes = 200ull << 20;
+    unsigned reservePercent = 5;
+    // How the free space of the library's disk is read.
+    DiskSpaceReader diskSpace = systemDiskSpace;
 };
 
 struct UnpackResult {
@@ -134,6 +143,7 @@ struct UnpackResult {
         std::uint64_t declared = 0;
         std::uint64_t archive = 0;
         std::uint64_t free = 0;
+        std::uint64_t reserve = 0;
         unsigned ratio = 0;
     } sizes;
     std::string mapFolder;   // library\mapName, once Done

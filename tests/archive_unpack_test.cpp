@@ -353,6 +353,66 @@ TEST(ArchiveUnpack, EntriesThatTogetherDeclareTooMuchForTheArchiveAreRefused)
     }
 }
 
+namespace {
+
+// The disk the next unpack sees (a reader is a plain function).
+struct FakeDisk {
+    bool readable;
+    archive::DiskSpace space;
+    DWORD error;
+} g_disk;
+
+bool readFakeDisk(const std::string&, archive::DiskSpace* space, DWORD* error)
+{
+    *space = g_disk.space;
+    *error = g_disk.error;
+    return g_disk.readable;
+}
+
+}  // namespace
+
+TEST(ArchiveUnpack, TheDiskKeepsItsReserveAndAnUnknownFreeSpaceRefuses)
+{
+    constexpr std::uint64_t MiB = 1u << 20, GiB = 1u << 30;
+    // 100 KB to write: the free space above each reserve below is either
+    // enough with room over or half of what is needed.
+    const std::string zip = zipArchive({gbk("图/a.dat", noise(100000, 7))});
+    struct Case {
+        const char* what;
+        FakeDisk disk;
+        bool done;
+        std::uint64_t reserve;  // of a refusal
+    };
+    const Case cases[] = {
+        {"5 % of a 100 GiB disk kept", {true, {5 * GiB + MiB, 100 * GiB}, 0}, true, 0},
+        {"5 % of a 100 GiB disk not kept", {true, {5 * GiB + 50000, 100 * GiB}, 0}, false, 5 * GiB},
+        {"200 MiB of a 1 GiB disk kept", {true, {200 * MiB + MiB, GiB}, 0}, true, 0},
+        {"200 MiB of a 1 GiB disk not kept", {true, {200 * MiB + 50000, GiB}, 0}, false, 200 * MiB},
+        {"the free space cannot be read", {false, {}, ERROR_NOT_READY}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_disk = c.disk;
+        UnpackOptions options;
+        options.diskSpace = readFakeDisk;
+        Scratch s;
+        UnpackResult r;
+        EXPECT_EQ(c.done, s.unpack(zip, &r, Scratch::kMap, options)) << said(r);
+        if (c.done) continue;
+        EXPECT_EQ(Outcome::NoSpace, r.outcome);
+        EXPECT_TRUE(s.libraryTree().empty()) << "nothing written";
+        if (!c.disk.readable) {
+            EXPECT_EQ(archive::Fault::SpaceUnknown, r.fault);
+            EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_READY), r.error);
+            continue;
+        }
+        EXPECT_EQ(archive::Fault::NoSpace, r.fault);
+        EXPECT_EQ(c.reserve, r.sizes.reserve);
+        EXPECT_EQ(c.disk.space.free, r.sizes.free);
+        EXPECT_GE(r.sizes.declared, 100000u);
+    }
+}
+
 TEST(ArchiveUnpack, ProgressCountsUpToTheTotalAndCancelRemovesEverything)
 {
     const std::vector<ZipItem> items = {gbk("图/a.dat", noise(300000, 4), true), gbk("图/空.txt", ""),

@@ -42,6 +42,7 @@ TEST(UnpackFaultText, EveryFaultIsWordedWithWhatItComesWith)
     UnpackResult noSpace = resultOf(Fault::NoSpace);
     noSpace.sizes.declared = 3ull << 30;
     noSpace.sizes.free = 1536ull << 20;
+    noSpace.sizes.reserve = 200ull << 20;
     UnpackResult badName = resultOf(Fault::BadName, "图/nul.txt");
     badName.nameFault = archive::NameFault::Device;
 
@@ -67,7 +68,8 @@ TEST(UnpackFaultText, EveryFaultIsWordedWithWhatItComesWith)
         {entryRatio, {"“zeros.dat”", "8.0 MB", "400 倍", "压缩炸弹"}},
         {archiveRatio, {"190.7 MB", "214.8 KB", "100 倍", "压缩炸弹"}},
         {resultOf(Fault::NoRatioLimit), {"压缩比上限"}},
-        {noSpace, {"3.0 GB", "1.5 GB"}},
+        {noSpace, {"3.0 GB", "1.5 GB", "200.0 MB"}},
+        {resultOf(Fault::SpaceUnknown, "", 21), {"剩余空间", "21"}},
         {resultOf(Fault::CannotMakeFolder, "图/子", 5), {"“图/子”", "文件夹", "5"}},
         {resultOf(Fault::CannotWrite, "图/a.txt", 112), {"“图/a.txt”", "写入", "112"}},
         {resultOf(Fault::CannotMakeWorkFolder, "", 5), {"解压用的文件夹", "5"}},

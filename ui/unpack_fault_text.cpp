@@ -97,7 +97,10 @@ std::string unpackFaultText(const archive::UnpackResult& result, const std::stri
     case Fault::NoRatioLimit:
         return "压缩比上限不能为 0";
     case Fault::NoSpace:
-        return "解压需要 " + sizeText(sizes.declared) + "，磁盘只剩 " + sizeText(sizes.free);
+        return "解压需要 " + sizeText(sizes.declared) + "，另须给磁盘留出 " + sizeText(sizes.reserve) +
+               "，磁盘只剩 " + sizeText(sizes.free);
+    case Fault::SpaceUnknown:
+        return "无法得知地图库所在磁盘的剩余空间" + errorText(result.error) + "，为免写满磁盘，没有解压";
     case Fault::CannotMakeFolder:
         return "无法为" + quoted(result.entry) + "建立文件夹" + errorText(result.error);
     case Fault::CannotWrite:
