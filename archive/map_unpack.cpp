@@ -141,6 +141,7 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
         const std::string shown = named.shown();
         if (entry.encrypted()) return refuse(result, Fault::Encrypted, shown);
         if (entry.method != kStored && entry.method != kDeflated) return refuse(result, Fault::Method, shown);
+        if (entry.isLink()) return refuse(result, Fault::Link, shown);
         std::uint64_t dataOffset = 0;
         ZipFault fault = ZipFault::None;
         if (!zip.dataStart(entry, &dataOffset, &fault)) return refuseZip(result, fault, shown, zip.lastError());
@@ -338,7 +339,8 @@ Outcome outcomeOf(Fault fault)
     case Fault::Encrypted:
     case Fault::Method: return Outcome::Unsupported;
     case Fault::BadName:
-    case Fault::PathTooLong: return Outcome::UnsafeEntry;
+    case Fault::PathTooLong:
+    case Fault::Link: return Outcome::UnsafeEntry;
     case Fault::Overflow:
     case Fault::SharedData:
     case Fault::EntryRatio:

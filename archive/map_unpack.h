@@ -19,7 +19,8 @@
 // - any entry that would not land, under its own name, inside the map
 //   folder: absolute paths, drives, "..", device names, characters Windows
 //   cannot hold, names ending in a dot or a space, names that do not
-//   survive the conversion to GBK, paths longer than MAX_PATH;
+//   survive the conversion to GBK, paths longer than MAX_PATH; and symbolic
+//   links (Unix mode bits), which no map needs;
 // - two entries for one file, or a file and a folder of one name;
 // - zip bombs: an entry that declares more than `maxRatio` times its
 //   compressed size (beyond `ratioFreeBytes`), entries that together
@@ -63,7 +64,7 @@ enum class Outcome {
     Damaged,       // not a zip archive, cut short, inconsistent, a wrong CRC-32
     Empty,         // no entries (but perhaps "__MACOSX/")
     Unsupported,   // encryption, a method other than stored or deflate, split archive
-    UnsafeEntry,   // an entry that would land outside the map or cannot be a Windows name
+    UnsafeEntry,   // an entry that would land outside the map, cannot be a Windows name, or is a link
     TooLarge,      // a zip bomb
     NoSpace,       // the disk cannot take it, or its free space is unknown
     WriteFailed,   // the file system refused (error)
@@ -88,6 +89,7 @@ enum class Fault {
     Method,              // entry
     BadName,             // entry, nameFault
     PathTooLong,         // entry: the longest path, beyond MAX_PATH - 1 in the map folder
+    Link,                // entry: a symbolic link
     Overflow,            // entry: inflates past its declared size
     SharedData,          // entry: shares its bytes with other entries
     EntryRatio,          // entry, sizes.declared (the entry's), sizes.ratio

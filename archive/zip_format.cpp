@@ -90,6 +90,15 @@ bool ZipEntry::markedFolder() const
            compressedSize == 0;
 }
 
+// Host 3 is Unix and 19 macOS: the high 16 bits of the external attributes
+// are the file's mode, whose type field (S_IFMT) is S_IFLNK for a link.
+bool ZipEntry::isLink() const
+{
+    constexpr std::uint32_t kTypeMask = 0170000, kLink = 0120000;
+    const unsigned host = madeBy >> 8;
+    return (host == 3 || host == 19) && ((externalAttributes >> 16) & kTypeMask) == kLink;
+}
+
 // --- ZipFile ---
 
 bool ZipFile::open(const std::string& path, ZipFault* fault, DWORD* error)

@@ -59,6 +59,10 @@ struct ZipEntry {
     // name can tell, see entry_name.h); archivers on Windows sometimes mark
     // one with the DOS directory attribute alone.
     bool markedFolder() const;
+    // A symbolic link, as Unix archivers store one: the file type in the
+    // mode bits of the external attributes says so, and the entry's bytes
+    // are the link's target.
+    bool isLink() const;
 };
 
 constexpr std::uint16_t kStored = 0;

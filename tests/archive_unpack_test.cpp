@@ -164,13 +164,14 @@ TEST(ArchiveUnpack, OneTopFolderIsDroppedAndNothingElse)
 
 TEST(ArchiveUnpack, LayoutsArchiversWriteAreRead)
 {
-    auto items = [](std::uint16_t flags, bool zip64, std::uint16_t madeBy) {
+    auto items = [](std::uint16_t flags, bool zip64, std::uint16_t madeBy, std::uint32_t attributes = 0) {
         std::vector<ZipItem> list = {gbk("说明.txt", "readme", true), gbk("子/地形.dat", noise(3000, 6)),
                                      gbk("子/单位.ini", "units", true)};
         for (ZipItem& item : list) {
             item.flags = flags;
             item.zip64 = zip64;
             item.madeBy = madeBy;
+            item.externalAttributes = attributes;
         }
         return list;
     };
@@ -198,6 +199,7 @@ TEST(ArchiveUnpack, LayoutsArchiversWriteAreRead)
         {"ZIP64 end record and extra fields", zipArchive(items(0, true, 20), zip64End), expected},
         {"data descriptors", zipArchive(items(0x0008, false, 20)), expected},
         {"made on Unix", zipArchive(items(0, false, 0x031E)), expected},
+        {"made on Unix with its file modes", zipArchive(items(0, false, 0x031E, 0100644u << 16)), expected},
         {"a folder marked by its attribute alone", zipArchive(ntfsFolder), withFolder},
     };
     for (const Case& c : cases) {
@@ -276,6 +278,18 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
          "\\xF0\\x9F\\x98\\x80.txt"},
         {"a lone GBK lead byte", zipArchive({gbk("a\x81")}), Outcome::UnsafeEntry, "a\\x81"},
         unsafeName("a path too long", "图/" + std::string(240, 'a')),
+        {"a symbolic link made on Unix",
+         zipArchive({gbk("图/a.txt"), with(gbk("图/link", "../../../Windows/win.ini"), [](ZipItem& i) {
+                         i.madeBy = 0x031E;
+                         i.externalAttributes = 0120777u << 16;
+                     })}),
+         Outcome::UnsafeEntry, "图/link"},
+        {"a symbolic link made on macOS",
+         zipArchive({with(gbk("图/link/", ""), [](ZipItem& i) {
+             i.madeBy = 0x1314;
+             i.externalAttributes = 0120755u << 16;
+         })}),
+         Outcome::UnsafeEntry, "图/link/"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

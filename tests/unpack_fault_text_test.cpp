@@ -63,6 +63,7 @@ TEST(UnpackFaultText, EveryFaultIsWordedWithWhatItComesWith)
         {resultOf(Fault::Method, "bz.txt"), {"“bz.txt”", "压缩方式"}},
         {badName, {"“图/nul.txt”", "设备名"}},
         {resultOf(Fault::PathTooLong, "图/aaa"), {"“图/aaa”", "路径太长", "259"}},
+        {resultOf(Fault::Link, "图/link"), {"“图/link”", "符号链接"}},
         {resultOf(Fault::Overflow, "zeros.dat"), {"“zeros.dat”", "超过它声明的大小", "压缩炸弹"}},
         {resultOf(Fault::SharedData, "b.dat"), {"“b.dat”", "共用数据", "压缩炸弹"}},
         {entryRatio, {"“zeros.dat”", "8.0 MB", "400 倍", "压缩炸弹"}},

@@ -84,6 +84,8 @@ std::string unpackFaultText(const archive::UnpackResult& result, const std::stri
         return entry + nameFaultText(result.nameFault);
     case Fault::PathTooLong:
         return entry + "放进地图文件夹后路径太长（超过 " + std::to_string(MAX_PATH - 1) + " 字节）";
+    case Fault::Link:
+        return entry + "是符号链接，地图里不该有链接，不解压这样的压缩包";
     case Fault::Overflow:
         return entry + "解压出的数据超过它声明的大小，疑似压缩炸弹";
     case Fault::SharedData:
