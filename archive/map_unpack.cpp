@@ -111,6 +111,22 @@ bool forEachNamedEntry(ZipFile& zip, UnpackResult* result, Visit visit)
     return true;
 }
 
+// A folder entry whose writer packed its nothing anyway (deflate makes two
+// bytes of no bytes): its bytes must unpack to nothing, CRC-32 included.
+// False with the fault when they unpack to anything else.
+bool unpacksToNothing(ZipFile& zip, const ZipEntry& entry, std::uint64_t dataOffset, ZipFault* fault)
+{
+    // The declared size is 0, so the reader never asks for more than one
+    // byte of output, the byte that shows a stream running over.
+    unsigned char input[512], output[1];
+    EntryReader reader(zip, entry, dataOffset, input, sizeof(input));
+    std::size_t got = 0;
+    do {
+        if (!reader.read(output, sizeof(output), &got, fault)) return false;
+    } while (got != 0);
+    return true;
+}
+
 std::size_t joinedLength(const std::vector<std::string>& parts, std::size_t from)
 {
     std::size_t length = 0;
@@ -145,7 +161,9 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
         std::uint64_t dataOffset = 0;
         ZipFault fault = ZipFault::None;
         if (!zip.dataStart(entry, &dataOffset, &fault)) return refuseZip(result, fault, shown, zip.lastError());
-        if (named.folder && (entry.size || entry.compressedSize)) return refuse(result, Fault::DamagedArchive, shown);
+        if (named.folder && entry.size) return refuse(result, Fault::DamagedArchive, shown);
+        if (named.folder && entry.compressedSize && !unpacksToNothing(zip, entry, dataOffset, &fault))
+            return refuseZip(result, fault, shown, zip.lastError());
         if (entry.method == kStored && entry.size != entry.compressedSize)
             return refuse(result, Fault::DamagedArchive, shown);
         // Entries that share their bytes (the way the non-recursive zip

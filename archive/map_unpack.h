@@ -32,6 +32,10 @@
 //   free (the larger of `reserveBytes` and `reservePercent` of the disk),
 //   and a disk whose free space cannot be read.
 //
+// A folder entry must declare no bytes; one whose writer deflated its
+// nothing anyway (two bytes) is a folder all the same, once its bytes are
+// seen to unpack to nothing.
+//
 // The map is unpacked in a work folder of the library and renamed to its
 // name only once complete (see work_folder.h), so a failure, a cancel or a
 // kill never leaves part of a map under the map's name; what a killed run

@@ -82,12 +82,13 @@ bool readExtraFields(const std::string& extra, bool wideSize, bool wideCompresse
 }  // namespace
 
 // Host 0 is MS-DOS (FAT), 10 and 11 are NTFS and VFAT: their low byte of
-// the external attributes is the DOS attribute byte.
+// the external attributes is the DOS attribute byte. A folder declares no
+// bytes; what its writer packed all the same must unpack to nothing, which
+// the unpack checks.
 bool ZipEntry::markedFolder() const
 {
     const unsigned host = madeBy >> 8;
-    return (host == 0 || host == 10 || host == 11) && (externalAttributes & FILE_ATTRIBUTE_DIRECTORY) && size == 0 &&
-           compressedSize == 0;
+    return (host == 0 || host == 10 || host == 11) && (externalAttributes & FILE_ATTRIBUTE_DIRECTORY) && size == 0;
 }
 
 // Host 3 is Unix and 19 macOS: the high 16 bits of the external attributes

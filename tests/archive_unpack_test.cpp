@@ -188,6 +188,13 @@ TEST(ArchiveUnpack, LayoutsArchiversWriteAreRead)
         i.madeBy = 0x0A14;  // NTFS
         i.externalAttributes = FILE_ATTRIBUTE_DIRECTORY;
     }));
+    // Some writers deflate a folder's nothing: two bytes that unpack to no
+    // bytes.
+    ASSERT_EQ(2u, deflateRaw("").size());
+    std::vector<ZipItem> deflatedFolder = items(0, false, 20);
+    deflatedFolder.push_back(gbk("空/", "", true));
+    std::vector<ZipItem> deflatedNtfsFolder = ntfsFolder;
+    deflatedNtfsFolder.back().deflate = true;
 
     struct Case {
         const char* what;
@@ -201,6 +208,8 @@ TEST(ArchiveUnpack, LayoutsArchiversWriteAreRead)
         {"made on Unix", zipArchive(items(0, false, 0x031E)), expected},
         {"made on Unix with its file modes", zipArchive(items(0, false, 0x031E, 0100644u << 16)), expected},
         {"a folder marked by its attribute alone", zipArchive(ntfsFolder), withFolder},
+        {"a folder whose nothing is deflated", zipArchive(deflatedFolder), withFolder},
+        {"a folder marked by its attribute, its nothing deflated", zipArchive(deflatedNtfsFolder), withFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,6 +248,14 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
         {"stored size disagrees", zipArchive({with(gbk("a.txt", "abc"), [](ZipItem& i) { i.size = 2; })}),
          Outcome::Damaged, "a.txt"},
         {"one file twice", zipArchive({gbk("a.txt"), gbk("a.txt")}), Outcome::Damaged, "a.txt"},
+        {"a folder declaring bytes", zipArchive({gbk("a.txt"), with(gbk("空/", ""), [](ZipItem& i) { i.size = 3; })}),
+         Outcome::Damaged, "空/"},
+        {"a folder whose packed bytes unpack to some",
+         zipArchive({gbk("a.txt"), with(gbk("空/", "", true), [](ZipItem& i) { i.packed = deflateRaw("abc"); })}),
+         Outcome::TooLarge, "空/"},
+        {"a folder whose packed bytes are no deflate stream",
+         zipArchive({gbk("a.txt"), with(gbk("空/", "", true), [](ZipItem& i) { i.packed = std::string("\xFF\xFF"); })}),
+         Outcome::Damaged, "空/"},
         {"one file in two spellings", zipArchive({gbk("图/A.txt"), gbk("图/a.txt")}), Outcome::Damaged, "图/a.txt"},
         {"a file where a folder goes", zipArchive({gbk("a"), gbk("a/b.txt")}), Outcome::Damaged, "a/b.txt"},
         {"a zip bomb", zipArchive({gbk("zeros.dat", std::string(8 << 20, '\0'), true)}), Outcome::TooLarge,
