@@ -39,6 +39,11 @@ int makeZipBench(const std::string& path, int files, int bytes);
 // archive::unpackMapArchive; prints the milliseconds and the process's peak
 // working set in MiB before and after.
 int unzipBench(const std::string& zip, const std::string& library);
+// Drops `zip` and the same map as the folder `folder` on the real window
+// over the library `library`, `runs` times each, taking turns; prints the
+// medians until the map was listed, their ratio, the first drop of each,
+// and the archive drop's pieces timed apart.
+int dropBench(const std::string& zip, const std::string& folder, const std::string& library, int runs);
 
 // `redraws` forced redraws of an 88 x 32 image button, alternating its
 // mouse-over and pressed images; prints mean and max and the parent's

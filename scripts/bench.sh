@@ -5,7 +5,9 @@
 #   QM_BUILD_DIR  build folder (default: build)
 #   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
 #   QM_BENCH_ONLY startup: the start-up figures alone (a minute or two);
-#                 record: the shell's copy and the install record's figures alone
+#                 files: the map list's and the delete's figures alone;
+#                 record: the shell's copy and the install record's figures alone;
+#                 drop: the small drop's figures alone (a minute or two)
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
@@ -40,11 +42,16 @@ qmbench() { run_wine "$benchbuild/bench/qmbench.exe" "$@"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 now_ms() { date +%s%N | awk '{ printf "%.1f", $1 / 1e6 }'; }
+# field NAME: the NAME=value of a qmbench result line.
+field() { awk -v k="$1=" 'NR == 1 { for (i = 1; i <= NF; i++) if (index($i, k) == 1) print substr($i, length(k) + 1) }'; }
+# want PART: true when the run measures PART (every part without QM_BENCH_ONLY).
+want() { [[ -z ${QM_BENCH_ONLY:-} || $QM_BENCH_ONLY == "$1" ]]; }
 
 echo "bench: $QM_ARCH build under $(basename "$QM_WINE") on $(nproc) cores"
 [[ $QM_ARCH == i686 ]] || echo "bench: this kernel cannot run 32-bit programs; the figures are of the x64 build of the same sources"
 
 # --- Start-up: process start to visible window, 1,000-map library ----------
+if want startup; then
 startup=$work/startup
 mkdir -p "$startup/lib" "$startup/game" "$startup/bare"
 mkdir "$startup"/lib/地图{0001..1000}
@@ -70,9 +77,9 @@ echo "  Quenmark's steps, median (min-max) ms of $runs starts; \"seen\" is the l
      "after ShowWindow's return (negative: it counts as shown before ShowWindow returns):"
 awk -F'\t' '$1 == "step" && $2 ~ /Quenmark/ { printf "    %-14s %7.1f  (%.1f-%.1f)\n", $3, $4, $5, $6 }' <<<"$starts"
 rm -rf "$startup"
-[[ ${QM_BENCH_ONLY:-} == startup ]] && exit 0
+fi
 
-if [[ ${QM_BENCH_ONLY:-} != record ]]; then
+if want files; then
 # --- refreshMapList over 10,000 map folders ---------------------------------
 library=$work/library
 mkdir -p "$library"
@@ -114,6 +121,7 @@ echo "deleteFolderTree 20000 files in 220 folders: $program_ms ms vs recursive F
 fi
 
 # --- Installing a 1 GB map of 10,000 files through the shell's copy ---------
+if want record; then
 # At most three trees of the map's size at once (the map, the game folder,
 # and the originals saved beside it) must fit with room to spare; scale
 # down otherwise.
@@ -148,8 +156,6 @@ for a in range(100):
             os.utime(path, (stamp, stamp))
 PY
 }
-# field NAME: the NAME=value of a qmbench result line.
-field() { awk -v k="$1=" 'NR == 1 { for (i = 1; i <= NF; i++) if (index($i, k) == 1) print substr($i, length(k) + 1) }'; }
 fresh_game() { rm -rf "$game"; mkdir "$game"; sync -f "$work"; }
 count_files() { find "$1" -type f | wc -l; }
 warn() { echo "bench: $*" >&2; }
@@ -271,7 +277,37 @@ echo "  takeOutMap of the load into the empty game folder: $fresh_out_ms ms vs D
      "= $(ratio "$fresh_out_ms" "$fresh_raw_out_ms")x (no goal; median of ${#fresh_out[@]}); last run:"
 echo "$fresh_out_detail"
 rm -rf "$map" "$original"
-[[ ${QM_BENCH_ONLY:-} == record ]] && exit 0
+fi
+
+# --- A small map dropped on the window: a one-file archive and a folder ----
+# The same map both ways, until it is listed: the archive's drop should
+# cost the player no more than half as much again as the folder's.
+if want drop; then
+drop=$work/drop
+mkdir -p "$drop/library" "$drop/下载/小地图"
+/usr/bin/python3 - "$drop/下载" <<'PY'
+import os, sys, zipfile
+downloads = sys.argv[1]
+data = os.urandom(10240) + b"unit=12 height=340\r\n" * 512
+with open(os.path.join(downloads, "小地图", "小地图.map"), "wb") as f:
+    f.write(data)
+with zipfile.ZipFile(os.path.join(downloads, "小地图.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("小地图.map", data)
+PY
+drop_zip_kb=$(( ($(stat -c %s "$drop/下载/小地图.zip") + 1023) / 1024 ))
+drop_runs=${QM_BENCH_DROP_RUNS:-7}
+out=$(qmbench drop "$(wine_path "$drop/下载/小地图.zip")" "$(wine_path "$drop/下载/小地图")" \
+      "$(wine_path "$drop/library")" "$drop_runs")
+echo "dropping a one-file map ($drop_zip_kb KB archive) until it is listed: $(field zip <<<"$out") ms vs the same" \
+     "map as a folder $(field folder <<<"$out") ms = $(field ratio <<<"$out")x (goal <= 1.50x; median of $drop_runs," \
+     "taking turns)"
+echo "  first drop of each in the process: archive $(field first-zip <<<"$out") ms, folder" \
+     "$(field first-folder <<<"$out") ms; the archive's pieces alone: unpackMapArchive $(field unpack <<<"$out") ms," \
+     "cleanUpLeftovers $(field cleanup <<<"$out") ms; the progress dialog where it stays hidden" \
+     "$(field dialog-hidden <<<"$out") ms, shown and closed $(field dialog-shown <<<"$out") ms"
+rm -rf "$drop"
+fi
+[[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 
 # --- Unpacking a map archive of 5,000 deflated files (200 MiB) -------------
 # Against a plain CopyFileA loop over the same files already unpacked, the

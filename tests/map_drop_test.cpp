@@ -112,8 +112,8 @@ protected:
     // handler, answering boxes with `answers` (a box beyond them would
     // wait for ever, so there are spare OKs); the boxes seen.
     // The unpack's progress dialog (the dialog with a progress bar) is
-    // passed over unless `beforeAnswer` is given: whether the watcher
-    // catches it depends on the machine's speed.
+    // passed over unless `beforeAnswer` is given: it shows only for an
+    // unpack that takes a while.
     std::vector<SeenDialog> drop(const std::vector<std::string>& paths, std::vector<int> answers = {IDOK, IDOK},
                                  std::function<void(HWND)> beforeAnswer = nullptr)
     {
@@ -346,6 +346,7 @@ TEST_F(MapDropTest, AnArchiveThatCannotBeUnpackedIsReportedAndLeavesNothing)
 
 TEST_F(MapDropTest, CancellingTheUnpackLeavesNothingBehind)
 {
+    // Big enough for the dialog to show at once.
     std::vector<ZipItem> items;
     for (int i = 0; i < 40; ++i) items.push_back(zipItem("big/" + std::to_string(i) + ".bin", noise(2 << 20, i)));
     writeFile(downloads / "big.zip", zipArchive(items));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "archive/map_names.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr char kWhatCanBeDropped[] = "可以拖到窗口上的是地图文件夹和.zip压缩包，它们会被加入地图目录。";
 constexpr std::size_t kMostNamesListed = 10;
+// An archive declaring this much shows its progress dialog at once: at
+// some 50-60 MB a second under Wine it takes over half a second anyway.
+constexpr std::uint64_t kUnpackShownAtOnce = 32u << 20;
 
 enum class Kind { Folder, Archive };
 
@@ -159,7 +163,8 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
     archive::UnpackResult result;
     bool done;
     {
-        ProgressDialog progress("正在解压地图", "正在把" + paths::lastName(zip.source) + "解压为地图“" + zip.name + "”");
+        ProgressDialog progress("正在解压地图", "正在把" + paths::lastName(zip.source) + "解压为地图“" + zip.name + "”",
+                                kUnpackShownAtOnce);
         archive::UnpackOptions options;
         options.replaceExisting = zip.replace;
         options.progress = [&progress](std::uint64_t unpacked, std::uint64_t total) {

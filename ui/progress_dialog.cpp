@@ -18,14 +18,9 @@ constexpr DWORD kUpdateEveryMs = 50;
 
 }  // namespace
 
-ProgressDialog::ProgressDialog(const std::string& title, const std::string& line)
+ProgressDialog::ProgressDialog(const std::string& title, const std::string& line, std::uint64_t showAtOnce)
+    : title_(title), line_(line), showAtOnce_(showAtOnce), started_(GetTickCount())
 {
-    if (FAILED(CoCreateInstance(CLSID_ProgressDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IProgressDialog,
-                                dialog_.out())))
-        return;
-    dialog_->SetTitle(wide(title).c_str());
-    dialog_->SetLine(1, wide(line).c_str(), FALSE, nullptr);
-    dialog_->StartProgressDialog(guard_.activeWindow(), nullptr, PROGDLG_NORMAL | PROGDLG_NOMINIMIZE, nullptr);
 }
 
 ProgressDialog::~ProgressDialog()
@@ -33,14 +28,29 @@ ProgressDialog::~ProgressDialog()
     if (dialog_) dialog_->StopProgressDialog();
 }
 
+void ProgressDialog::show()
+{
+    shown_ = true;
+    if (FAILED(CoCreateInstance(CLSID_ProgressDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IProgressDialog,
+                                dialog_.out())))
+        return;
+    dialog_->SetTitle(wide(title_).c_str());
+    dialog_->SetLine(1, wide(line_).c_str(), FALSE, nullptr);
+    dialog_->StartProgressDialog(guard_.activeWindow(), nullptr, PROGDLG_NORMAL | PROGDLG_NOMINIMIZE, nullptr);
+}
+
 bool ProgressDialog::update(std::uint64_t done, std::uint64_t total)
 {
-    if (!dialog_ || cancelled_) return !cancelled_;
+    if (cancelled_) return false;
     const DWORD now = GetTickCount();
-    if (now - lastUpdate_ < kUpdateEveryMs && done < total) return true;
-    lastUpdate_ = now;
-    dialog_->SetProgress64(done, total);
+    if (!shown_ && (total >= showAtOnce_ || now - started_ >= kShowAfterMs)) show();
+    if (!dialog_) return true;
+    // Asking costs a look at a flag; moving the bar costs a message.
     cancelled_ = dialog_->HasUserCancelled() != FALSE;
+    if (!cancelled_ && (now - lastUpdate_ >= kUpdateEveryMs || done >= total)) {
+        lastUpdate_ = now;
+        dialog_->SetProgress64(done, total);
+    }
     return !cancelled_;
 }
 
