@@ -127,6 +127,17 @@ TEST(ArchiveCrash, ALiveRunsWorkFolderIsLeftAlone)
     archive::UnpackResult result;
     std::atomic<bool> ok{false};
     std::thread run([&] { ok = archive::unpackMapArchive(zip, library, kMap, options, &result); });
+    // However the test ends, the run is let go on and joined first: a
+    // thread still joinable when it goes would end the whole test program.
+    struct LetGo {
+        HANDLE event;
+        std::thread& thread;
+        ~LetGo()
+        {
+            SetEvent(event);
+            if (thread.joinable()) thread.join();
+        }
+    } letGo{go.get(), run};
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(started.get(), 30000));
 
     auto workFolders = [&] {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "archive/map_unpack.h"
+#include "archive/work_folder.h"
 #include "support/map_fixture.h"
 #include "support/zip_writer.h"
 #include "ui/map_library.h"
@@ -344,12 +345,53 @@ TEST_F(MapDropTest, AnArchiveThatCannotBeUnpackedIsReportedAndLeavesNothing)
         << "no part of a refused archive, no work folder";
 }
 
+namespace {
+
+std::atomic<bool> g_cancelTaken{false};
+
+HWND ownProgressDialog()
+{
+    std::vector<HWND> others;
+    for (HWND dialog = findOwnWindow("#32770"); dialog; dialog = findOwnWindow("#32770", others)) {
+        if (isProgressDialog(dialog)) return dialog;
+        others.push_back(dialog);
+    }
+    return nullptr;
+}
+
+// The unpack's step hook: holds the unpack at its first entry until the
+// progress dialog has taken the Cancel pressed on it (it disables its
+// Cancel button then), so the unpack cannot end before the cancel, however
+// fast the machine. Gives up after 10 s; the map is then unpacked whole
+// and the test fails.
+void holdUntilCancelled(const char* step, unsigned)
+{
+    if (std::strcmp(step, "entry") != 0 || g_cancelTaken) return;
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
+        const HWND dialog = ownProgressDialog();
+        if (dialog && !IsWindowEnabled(GetDlgItem(dialog, IDCANCEL))) {
+            g_cancelTaken = true;
+            return;
+        }
+    }
+}
+
+// The hook for one test's lifetime.
+struct StepHookFor {
+    explicit StepHookFor(archive::StepHook hook) { archive::setStepHook(hook); }
+    ~StepHookFor() { archive::setStepHook(nullptr); }
+};
+
+}  // namespace
+
 TEST_F(MapDropTest, CancellingTheUnpackLeavesNothingBehind)
 {
     // Big enough for the dialog to show at once.
     std::vector<ZipItem> items;
-    for (int i = 0; i < 40; ++i) items.push_back(zipItem("big/" + std::to_string(i) + ".bin", noise(2 << 20, i)));
+    for (int i = 0; i < 40; ++i) items.push_back(zipItem("big/" + std::to_string(i) + ".bin", noise(1 << 20, i)));
     writeFile(downloads / "big.zip", zipArchive(items));
+    g_cancelTaken = false;
+    const StepHookFor hook(holdUntilCancelled);
 
     std::atomic<bool> windowEnabled{true};
     std::string caption;
@@ -363,6 +405,7 @@ TEST_F(MapDropTest, CancellingTheUnpackLeavesNothingBehind)
     });
 
     ASSERT_EQ(1u, seen.size()) << "the progress dialog";
+    EXPECT_TRUE(g_cancelTaken) << "the dialog took the Cancel while the unpack waited";
     EXPECT_TRUE(progressBar);
     EXPECT_EQ(kUnpackTitle, caption);
     EXPECT_FALSE(windowEnabled) << "the program's windows wait while it unpacks";
