@@ -50,6 +50,7 @@ xdotool click 1
 check_eq "delete caption" "Brindlow提示！" "$caption"
 check_eq "delete question" "是否删除沙漠古城？" "$text"
 answer 7
+wait_idle
 [[ -d $maps/沙漠古城 ]] || fail "No deleted the map"
 select_entry "沙漠古城"
 pointer_to 130 187

@@ -107,16 +107,31 @@ pointer_to() {
   xdotool mousemove --sync "$x" "$y"
 }
 
-# Waits for a dialog of the program; prints its caption and text.
+# Waits for a dialog of the program; prints its caption and text once two
+# looks in a row agree (a box is read when it is laid out).
 dialog() {
-  local i
+  local i seen= now
   for i in $(seq 1 100); do
-    if probe dialog >/dev/null 2>&1 && [[ -n $(probe dialog) ]]; then sleep 0.3; probe dialog; return 0; fi
+    # The dot keeps the empty last line of a box whose text is painted.
+    now=$(probe dialog 2>/dev/null && echo .) || now=
+    if [[ -n $now && $now == "$seen" ]]; then printf '%s' "${now%.}"; return 0; fi
+    seen=$now
     sleep 0.1
   done
   fail "no dialog appeared"
 }
-answer() { probe answer "$1"; sleep 0.5; }
+# Presses button $1 of the program's dialog; returns once the box is gone.
+answer() { probe answer "$1" || fail "the box did not close after button $1"; }
+# Waits until the command the last answer let go on has ended: the window
+# takes input again and no box is open.
+wait_idle() {
+  local i
+  for i in $(seq 1 100); do
+    [[ $(probe enabled) == 1 ]] && ! probe dialog >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the window did not take input again"
+}
 
 list_items() { probe list | LC_ALL=C sort | paste -sd' ' -; }
 item_y() { # client y of list entry N (0-based): list top + border + N * item height

@@ -12,7 +12,10 @@
 //   qmprobe click ROLE           posts BM_CLICK to a button
 //   qmprobe dialog               caption and text of the program's dialog
 //   qmprobe buttons              IDs of that dialog's visible buttons
-//   qmprobe answer ID            presses button ID of the program's dialog
+//   qmprobe answer ID            presses button ID of the program's dialog and
+//                                waits (up to 10 s) until it is hidden; exit
+//                                code 3 when it stays
+//   qmprobe enabled              "1" while the window takes input, else "0"
 //   qmprobe menu                 "open" while the program shows a pop-up menu
 //                                (its items live in the program's process:
 //                                Wine's menu handles are not shared)
@@ -195,6 +198,14 @@ int main(int argc, char** argv)
         HWND dialog = programDialog();
         if (!dialog) return 1;
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(std::atoi(argv[2]), BN_CLICKED), 0);
+        // An answered box stays undestroyed a while, but hidden.
+        const DWORD start = GetTickCount();
+        while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+            if (GetTickCount() - start > 10000) return 3;
+            Sleep(20);
+        }
+    } else if (cmd == "enabled") {
+        std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
     } else if (cmd == "menu") {
         if (!programWindowOfClass("#32768")) return 1;
         std::printf("open\n");

@@ -115,7 +115,7 @@ load_map 冰雪王国
 cmp -s "$E2E_WORK/before/unit.ini" "$store/0001/原文件/unit.ini" || fail "the first load did not save the game's unit.ini"
 record=$(iconv -f GBK -t UTF-8 < "$store/0001/记录.txt" | tr -d '\r')
 check_eq "record head" $'Quenmark 载入记录 2\n地图=冰雪王国\n状态=已载入' "$(sed -n '1p;2p;4p' <<<"$record")"
-check_eq "record end" "结束=" "$(tail -n 1 <<<"$record" | cut -c1-3)"
+check_eq "record end" "结束" "$(tail -n 1 <<<"$record" | cut -d= -f1)"
 check_eq "record of unit.ini" $'文件\t替换\t已写入\t11' "$(grep -P '\tunit\.ini$' <<<"$record" | cut -f1-4)"
 
 load_map 沙漠古城
@@ -133,6 +133,7 @@ choose_menu_item 2
 check_eq "uninstall question" $'信息：\n是否从流星目录卸载地图冰雪王国？\n它替换过的原文件将放回原处。' "$(dialog)"
 check_eq "uninstall question's buttons" "6 7" "$(probe buttons)"
 answer 7
+wait_idle
 [[ -f $game/maps/ice.map && -d $store/0001 ]] || fail "No took the map out"
 choose_menu_item 2
 dialog >/dev/null

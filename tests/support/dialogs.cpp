@@ -1,5 +1,7 @@
 #include "support/dialogs.h"
 
+#include <utility>
+
 namespace testing_support {
 
 SeenDialog describeDialog(HWND dialog)
@@ -63,6 +65,28 @@ BOOL CALLBACK findAnyDialog(HWND hwnd, LPARAM found)
     return FALSE;
 }
 
+bool sameLook(const SeenDialog& a, const SeenDialog& b)
+{
+    return a.caption == b.caption && a.text == b.text && a.hasIcon == b.hasIcon && a.buttons == b.buttons;
+}
+
+// What the dialog shows once it is laid out: it has its buttons and two
+// looks in a row agree. Polled, so a box that is ready is read at once and
+// one that is slow is waited for (up to `limitMs`).
+SeenDialog settledLook(HWND dialog, DWORD limitMs)
+{
+    SeenDialog last = describeDialog(dialog);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < limitMs && IsWindow(dialog)) {
+        Sleep(10);
+        SeenDialog now = describeDialog(dialog);
+        const bool settled = !now.buttons.empty() && sameLook(now, last);
+        last = std::move(now);
+        if (settled) break;
+    }
+    return last;
+}
+
 }  // namespace
 
 bool anyOwnDialog()
@@ -116,12 +140,11 @@ void DialogWatcher::watch()
             Sleep(10);
             continue;
         }
-        // Give the dialog a moment to finish laying out its controls.
-        Sleep(50);
+        SeenDialog seen = settledLook(dialog, 2000);
         answered.push_back(dialog);
         // A dialog that closed by itself meanwhile needs no answer.
         if (!IsWindowVisible(dialog) || (passOver_ && passOver_(dialog))) continue;
-        seen_.push_back(describeDialog(dialog));
+        seen_.push_back(std::move(seen));
         if (beforeAnswer_) beforeAnswer_(dialog);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answers_[next], BN_CLICKED), 0);
         ++next;
