@@ -7,7 +7,8 @@
 #   QM_BENCH_ONLY startup: the start-up figures alone (a minute or two);
 #                 files: the map list's and the delete's figures alone;
 #                 record: the shell's copy and the install record's figures alone;
-#                 drop: the small drop's figures alone (a minute or two)
+#                 drop: the small drop's figures alone (a minute or two);
+#                 unzip: the large unpack's figures alone (a few minutes)
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
@@ -281,38 +282,43 @@ fi
 
 # --- A small map dropped on the window: a one-file archive and a folder ----
 # The same map both ways, until it is listed: the archive's drop should
-# cost the player no more than half as much again as the folder's.
+# cost the player no more than half as much again as the folder's. A map
+# file of noise, so the archive is as large as the map: 20 KB, and just
+# under 1 MB.
 if want drop; then
 drop=$work/drop
-mkdir -p "$drop/library" "$drop/下载/小地图"
-/usr/bin/python3 - "$drop/下载" <<'PY'
+drop_runs=${QM_BENCH_DROP_RUNS:-7}
+for drop_bytes in 20480 1000000; do
+  rm -rf "$drop"
+  mkdir -p "$drop/library" "$drop/下载/小地图"
+  /usr/bin/python3 - "$drop/下载" "$drop_bytes" <<'PY'
 import os, sys, zipfile
-downloads = sys.argv[1]
-data = os.urandom(10240) + b"unit=12 height=340\r\n" * 512
+downloads, size = sys.argv[1], int(sys.argv[2])
+data = os.urandom(size)
 with open(os.path.join(downloads, "小地图", "小地图.map"), "wb") as f:
     f.write(data)
 with zipfile.ZipFile(os.path.join(downloads, "小地图.zip"), "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("小地图.map", data)
 PY
-drop_zip_kb=$(( ($(stat -c %s "$drop/下载/小地图.zip") + 1023) / 1024 ))
-drop_runs=${QM_BENCH_DROP_RUNS:-7}
-out=$(qmbench drop "$(wine_path "$drop/下载/小地图.zip")" "$(wine_path "$drop/下载/小地图")" \
-      "$(wine_path "$drop/library")" "$drop_runs")
-echo "dropping a one-file map ($drop_zip_kb KB archive) until it is listed: $(field zip <<<"$out") ms vs the same" \
-     "map as a folder $(field folder <<<"$out") ms = $(field ratio <<<"$out")x (goal <= 1.50x; median of $drop_runs," \
-     "taking turns)"
-echo "  first drop of each in the process: archive $(field first-zip <<<"$out") ms, folder" \
-     "$(field first-folder <<<"$out") ms; the archive's pieces alone: unpackMapArchive $(field unpack <<<"$out") ms," \
-     "cleanUpLeftovers $(field cleanup <<<"$out") ms; the progress dialog where it stays hidden" \
-     "$(field dialog-hidden <<<"$out") ms, shown and closed $(field dialog-shown <<<"$out") ms"
+  drop_zip_kb=$(( ($(stat -c %s "$drop/下载/小地图.zip") + 1023) / 1024 ))
+  out=$(qmbench drop "$(wine_path "$drop/下载/小地图.zip")" "$(wine_path "$drop/下载/小地图")" \
+        "$(wine_path "$drop/library")" "$drop_runs")
+  echo "dropping a one-file map ($drop_zip_kb KB archive) until it is listed: $(field zip <<<"$out") ms vs the" \
+       "same map as a folder $(field folder <<<"$out") ms = $(field ratio <<<"$out")x (goal <= 1.50x; median of" \
+       "$drop_runs, taking turns)"
+  echo "  first drop of each in the process: archive $(field first-zip <<<"$out") ms, folder" \
+       "$(field first-folder <<<"$out") ms; the archive's pieces alone: unpackMapArchive $(field unpack <<<"$out")" \
+       "ms, cleanUpLeftovers $(field cleanup <<<"$out") ms; the progress dialog where it stays hidden" \
+       "$(field dialog-hidden <<<"$out") ms, shown and closed $(field dialog-shown <<<"$out") ms"
+done
 rm -rf "$drop"
 fi
-[[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 
 # --- Unpacking a map archive of 5,000 deflated files (200 MiB) -------------
 # Against a plain CopyFileA loop over the same files already unpacked, the
 # two taking turns; the peak working set shows memory does not follow the
 # archive's size.
+if want unzip; then
 unzip=$work/unzip
 mkdir -p "$unzip/library"
 qmbench make-zip "$(wine_path "$unzip/map.zip")" 5000 41943
@@ -333,10 +339,12 @@ unzip_copy_ms=$(printf '%s\n' "${unzip_copy_times[@]}" | median)
 unzip_peak=$(printf '%s\n' "${unzip_peaks[@]}" | sort -g | tail -1)
 echo "unpackMapArchive $unpacked_mb MB in $unpacked_files deflated files ($zip_mb MB archive): $unzip_ms ms vs" \
      "CopyFileA loop over the unpacked files $unzip_copy_ms ms = $(ratio "$unzip_ms" "$unzip_copy_ms")x" \
-     "(no goal; median of ${#unzip_times[@]})"
+     "(goal <= 1.00x; median of ${#unzip_times[@]})"
 echo "  beside it, reading and inflating every entry alone (nothing written):" \
      "$(printf '%s\n' "${unzip_inflate_times[@]}" | median) ms"
 echo "  peak working set while unpacking: $unzip_peak MiB ($peak_before MiB before it started)"
+fi
+[[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 
 # --- Image button redraws, and what 10,000 hover and press cycles leave ----
 qmbench button "${QM_BENCH_REDRAWS:-2000}"
