@@ -45,7 +45,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 now_ms() { date +%s%N | awk '{ printf "%.1f", $1 / 1e6 }'; }
 # field NAME: the NAME=value of a qmbench result line.
 field() { awk -v k="$1=" 'NR == 1 { for (i = 1; i <= NF; i++) if (index($i, k) == 1) print substr($i, length(k) + 1) }'; }
-# want PART: true when the run measures PART (every part without QM_BENCH_ONLY).
+# want NAME: true when the run measures the figures NAME (all of them without QM_BENCH_ONLY).
 want() { [[ -z ${QM_BENCH_ONLY:-} || $QM_BENCH_ONLY == "$1" ]]; }
 
 echo "bench: $QM_ARCH build under $(basename "$QM_WINE") on $(nproc) cores"
