@@ -48,13 +48,21 @@ bool chooseFolder(const char* prompt, std::string& folder, Role edit)
 
 // The list may still show a library other than the one now in the box
 // (typed but not yet re-read; mapDir follows the box): then the question
-// says which one it is.
+// says which one it is. A map loaded into the game folder stays there when
+// its library folder goes, and the question says so too.
 std::string deleteQuestion(const std::string& entry)
 {
-    const std::string question = "是否删除" + entry + "？";
+    std::string question = "是否删除" + entry + "？";
     const std::string& library = listedLibrary();
-    if (text::sameName(library, mapDir)) return question;
-    return question + "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
+    if (!text::sameName(library, mapDir))
+        question += "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
+    bool loaded = false;
+    if (!gameDir.empty())
+        for (const record::LoadedMap& m : record::loadedMaps(gameDir)) loaded |= text::sameName(m.name, entry);
+    if (loaded)
+        question += "\r\n这张地图已载入流星目录。从地图目录删除它，不会把它从流星目录卸载；"
+                    "以后仍可以用“还原全部原文件”还原流星目录。";
+    return question;
 }
 
 }  // namespace

@@ -58,24 +58,15 @@ record::CommandResult takeOutEverything(const std::string& game, const std::stri
 
 }  // namespace
 
-std::string loadedLine(const std::vector<record::LoadedMap>& maps)
+std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps)
 {
-    // A map loaded again (its earlier load kept for a file that could not
-    // be put back) is named once, at its newest place.
     std::vector<std::string> names;
     for (std::size_t i = 0; i < maps.size(); ++i) {
         bool later = false;
         for (std::size_t j = i + 1; j < maps.size() && !later; ++j) later = text::sameName(maps[i].name, maps[j].name);
         if (!later) names.push_back(maps[i].name);
     }
-    if (names.empty()) return "已载入：无";
-    std::string line = "已载入：";
-    for (std::size_t i = 0; i < names.size() && i < kLoadedLineNames; ++i) {
-        if (i) line += "、";
-        line += names[i];
-    }
-    if (names.size() > kLoadedLineNames) line += "等" + std::to_string(names.size()) + "个";
-    return line;
+    return names;
 }
 
 std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
@@ -161,13 +152,15 @@ RecordMenuState recordMenuState()
     const std::string selected = selectedMapName();
     for (const record::LoadedMap& map : maps)
         if (!selected.empty() && text::sameName(map.name, selected)) state.selectedLoaded = true;
-    state.loadedLine = loadedLine(maps);
+    if (state.selectedLoaded) state.selectedName = selected;
+    state.loadedNames = loadedNames(maps);
     return state;
 }
 
-void uninstallSelectedMap()
+void uninstallSelectedMap() { uninstallLoadedMap(selectedMapName()); }
+
+void uninstallLoadedMap(const std::string& name)
 {
-    const std::string name = selectedMapName();
     if (gameDir.empty() || name.empty()) return;
     takeOutAfterAsking("是否从流星目录卸载地图" + name + "？\r\n它替换过的原文件将放回原处。",
                        "地图" + name + "已卸载！", record::takeOutMap, name);
