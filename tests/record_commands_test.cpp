@@ -44,16 +44,24 @@ protected:
         writeTreeFile(library / "淺", "a.txt", "淺: a.txt");
     }
 
-    // The program's load of a listed map; the replace question (if any) is
-    // answered with Yes to all and the success box with OK.
-    void load(const std::string& name, bool replaces = true)
+    // The program's load of a listed map; the question about loaded maps'
+    // files (when `overwrites`) is answered Yes, the replace question (if
+    // any) with Yes to all and the success box with OK.
+    void load(const std::string& name, bool replaces = true, bool overwrites = false)
     {
         ASSERT_TRUE(listAndSelect(name));
-        DialogWatcher watcher(replaces ? std::vector<int>{kYesToAll, IDOK} : std::vector<int>{IDOK});
+        std::vector<int> answers;
+        if (overwrites) answers.push_back(IDYES);
+        if (replaces) answers.push_back(kYesToAll);
+        answers.push_back(IDOK);
+        DialogWatcher watcher(answers);
         loadSelectedMap();
         const auto& seen = watcher.join();
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ("已载入地图！", seen.back().text);
+        if (overwrites) {
+            EXPECT_EQ(0u, seen[0].text.find("这张地图会替换已载入地图的文件：")) << seen[0].text;
+        }
     }
 
     static bool grayed(const MenuWatcher::Seen& seen, std::size_t item)
@@ -83,7 +91,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     load("m1");
     EXPECT_EQ("original a", readFile(game / "Quenmark备份\\0001\\原文件\\a.txt"));
     EXPECT_FALSE(exists(game / "Quenmark备份\\0001\\原文件\\sub")) << "added files are only recorded";
-    load("淺");
+    load("淺", true, true);
 
     TempDir otherGame("qmgame2");
     const Row rows[] = {
@@ -243,11 +251,57 @@ TEST_F(RecordCommandsTest, ADamagedRecordIsShownAndEveryCommandSaysSo)
     EXPECT_EQ(gameBefore, snapshotTree(game.path()));
 }
 
+// A load over files that loaded maps wrote says which maps and how many
+// files, before anything is copied; No changes nothing.
+TEST_F(RecordCommandsTest, ALoadOverLoadedMapsFilesAsksFirst)
+{
+    writeTreeFile(library / "m2", "a.txt", "m2: a.txt");
+    load("m1");
+    load("淺", true, true);
+    const auto before = snapshotTree(game.path());
+    ASSERT_TRUE(listAndSelect("m2"));
+    DialogWatcher no({IDNO});
+    loadSelectedMap();
+    const auto& seen = no.join();
+    ASSERT_EQ(1u, seen.size()) << "no replace question, no success box";
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ("这张地图会替换已载入地图的文件：\r\n淺（1个文件）\r\n"
+              "以后卸载这张地图时，这些文件会还原为现在的样子。\r\n是否继续载入？",
+              seen[0].text)
+        << "only the map whose version is in place counts";
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[0].buttons);
+    EXPECT_EQ(before, snapshotTree(game.path()));
+}
+
+// A map holding one folder alone that the game folder lacks was likely
+// packed a level too deep: asked before copying; No changes nothing.
+TEST_F(RecordCommandsTest, AMapOfOneFolderTheGameLacksIsAskedAbout)
+{
+    makeDir(library / "deep");
+    writeTreeFile(library / "deep", "冰雪王国\\maps\\ice.map", "ice");
+    const auto before = snapshotTree(game.path());
+    ASSERT_TRUE(listAndSelect("deep"));
+    DialogWatcher no({IDNO});
+    loadSelectedMap();
+    const auto& seen = no.join();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("这张地图里只有一个文件夹冰雪王国，流星目录里没有同名的文件夹。\r\n"
+              "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
+              seen[0].text);
+    EXPECT_EQ(before, snapshotTree(game.path()));
+
+    makeDir(game / "冰雪王国");  // the game has that folder: no question
+    DialogWatcher yes({IDOK});
+    loadSelectedMap();
+    EXPECT_EQ("已载入地图！", yes.join().at(0).text);
+    EXPECT_EQ("ice", readFile(game / "冰雪王国\\maps\\ice.map"));
+}
+
 TEST_F(RecordCommandsTest, LoadingAMapAgainMakesItTheNewest)
 {
     load("m1");
-    load("淺");
-    load("m1");
+    load("淺", true, true);
+    load("m1", true, true);
     const auto maps = record::loadedMaps(game.path());
     ASSERT_EQ(2u, maps.size());
     EXPECT_EQ("淺", maps[0].name);

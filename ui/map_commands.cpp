@@ -32,6 +32,21 @@ void reportNoShellForm()
     showMessage("这个地图文件夹的名字以点或空格结尾，系统的复制和打开无法处理它，请把它改名后再试。", MB_ICONWARNING);
 }
 
+// A map that holds one folder alone, which the game folder lacks, was most
+// likely packed one level too deep: its files would land under that
+// folder, where the game does not look. Its name, or empty.
+std::string extraFolderLevel(const std::string& map)
+{
+    std::string only;
+    int count = 0;
+    files::forEachEntry(map + "\\*", [&](const WIN32_FIND_DATAA& entry) {
+        ++count;
+        if (files::isFolder(entry)) only = entry.cFileName;
+    });
+    if (count != 1 || only.empty() || files::folderExists(text::childPath(gameDir, only))) return std::string();
+    return only;
+}
+
 // The common tail of the two folder choices. A cancelled browser leaves the
 // box alone and takes whatever the user typed into it.
 bool chooseFolder(const char* prompt, std::string& folder, Role edit)
@@ -100,12 +115,22 @@ void loadSelectedMap()
         return;
     }
     if (refuseRecordStore(map)) return;
+    const std::string extra = extraFolderLevel(map);
+    if (!extra.empty() &&
+        showMessage("这张地图里只有一个文件夹" + extra + "，流星目录里没有同名的文件夹。\r\n"
+                    "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
+                    MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes)
+        return;
     const std::string name = selectedMapName();
+    const auto confirm = [](const std::vector<record::Overwritten>& maps) {
+        return showMessage(overwriteQuestion(maps), MB_YESNO | MB_ICONQUESTION) == MessageAnswer::Yes;
+    };
     const record::LoadResult result = record::loadMap(
-        gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); });
+        gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); }, confirm);
     switch (result.outcome) {
     case record::LoadResult::Outcome::Refused:
-        showMessage(refusalText(result.refusal, result.gameChanged), MB_ICONWARNING);
+        if (result.refusal.why != record::LoadRefusal::Why::Declined)
+            showMessage(refusalText(result.refusal, result.gameChanged), MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::Copied:
         showMessage("已载入地图！", MB_OK);

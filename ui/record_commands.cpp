@@ -112,8 +112,17 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
                "\r\n保存的原文件在：\r\n" + refusal.path;
     case Why::RecordFault:
         return "无法写入备份记录，" + unchanged + "\r\n文件：" + refusal.path + reason();
+    case Why::Declined:
+        return std::string();
     }
     return std::string();
+}
+
+std::string overwriteQuestion(const std::vector<record::Overwritten>& maps)
+{
+    std::string question = "这张地图会替换已载入地图的文件：\r\n";
+    for (const record::Overwritten& m : maps) question += m.map + "（" + std::to_string(m.files) + "个文件）\r\n";
+    return question + "以后卸载这张地图时，这些文件会还原为现在的样子。\r\n是否继续载入？";
 }
 
 std::string unrecordedLoadText(const record::StoreFault& fault)

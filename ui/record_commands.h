@@ -46,6 +46,10 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers);
 // earlier load of the map was taken out before the refusal.
 std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged = false);
 
+// The question before a load that would replace loaded maps' files: which
+// maps, in load order, and how many of their files.
+std::string overwriteQuestion(const std::vector<record::Overwritten>& maps);
+
 // A load whose copy ran but whose record could not be written.
 std::string unrecordedLoadText(const record::StoreFault& fault);
 

@@ -30,6 +30,10 @@ load_map() {
   pointer_to 50 135
   xdotool click 1
   local caption text questions=0
+  # Over a loaded map's files the program asks first (its text is checked
+  # in-process); Yes goes on to the shell's questions.
+  { read -r caption; read -r text; } < <(dialog)
+  if [[ $caption == 信息： && $text == 这张地图会替换已载入地图的文件：* ]]; then answer 6; fi
   while { read -r caption; read -r text; } < <(dialog) && [[ $caption == 确认覆盖文件 ]]; do
     questions=$((questions + 1))
     ((questions < 10)) || fail "loading $1: the shell keeps asking"
