@@ -290,10 +290,12 @@ TEST_F(RecordCommandsTest, AMapOfOneFolderTheGameLacksIsAskedAbout)
               seen[0].text);
     EXPECT_EQ(before, snapshotTree(game.path()));
 
-    makeDir(game / "冰雪王国");  // the game has that folder: no question
-    DialogWatcher yes({IDOK});
+    makeDir(game / "冰雪王国");  // the game has that folder: no question of ours
+    DialogWatcher yes({kYesToAll, IDOK});  // the shell's question about the folder, then the box
     loadSelectedMap();
-    EXPECT_EQ("已载入地图！", yes.join().at(0).text);
+    const auto& loaded = yes.join();
+    ASSERT_EQ(2u, loaded.size());
+    EXPECT_EQ("已载入地图！", loaded[1].text);
     EXPECT_EQ("ice", readFile(game / "冰雪王国\\maps\\ice.map"));
 }
 
