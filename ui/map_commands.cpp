@@ -97,7 +97,7 @@ void loadSelectedMap()
         gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); });
     switch (result.outcome) {
     case record::LoadResult::Outcome::Refused:
-        showMessage(refusalText(result.refusal, result.gameChanged), MB_ICONWARNING);
+        reportRefusedLoad(result.refusal, result.gameChanged, map);
         break;
     case record::LoadResult::Outcome::Copied:
         showMessage("已载入地图！", MB_OK);
