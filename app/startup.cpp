@@ -99,6 +99,9 @@ int run(CreateWindowFn createWindow)
         MessageBoxA(nullptr, "无法创建主窗口，程序将退出。", "Quenmark", MB_OK | MB_ICONERROR);
         return -1;
     }
+    // What start-up found wrong is told over the shown window, and start-up
+    // itself is not changed by it: the program goes on as well as it can.
+    ui::tellUnsavedSettings();
     runMessageLoop();
     startup::writeStampsIfAsked();
     endProgram();
