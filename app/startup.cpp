@@ -14,6 +14,7 @@
 #include "common/startup_steps.h"
 #include "skin/image_decode.h"
 #include "ui/button_skins.h"
+#include "ui/code_page_notice.h"
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
 #include "ui/map_commands.h"
@@ -101,6 +102,7 @@ int run(CreateWindowFn createWindow)
     }
     // What start-up found wrong is told over the shown window, and start-up
     // itself is not changed by it: the program goes on as well as it can.
+    if (GetACP() != ui::kTextCodePage) ui::showCodePageNotice(GetACP());
     ui::tellUnsavedSettings();
     runMessageLoop();
     startup::writeStampsIfAsked();

@@ -24,7 +24,7 @@ gtest_discover_tests(quenmark_tests
 
 # End-to-end: the real program driven from outside as a user would.
 add_executable(qmprobe ${CMAKE_SOURCE_DIR}/tests/e2e/probe.cpp)
-foreach(script startup mouse_keyboard buttons commands record drop)
+foreach(script startup mouse_keyboard buttons commands record drop locale)
   add_test(NAME E2E.${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh
                    $<TARGET_FILE:Quenmark> $<TARGET_FILE:qmprobe> ${CMAKE_BINARY_DIR}/e2e-shots)
