@@ -14,6 +14,7 @@
 #include "ui/edit_box.h"
 #include "ui/events.h"
 #include "ui/label.h"
+#include "ui/list_menu.h"
 #include "ui/map_list.h"
 #include "ui/program_windows_guard.h"
 #include "ui/tab_order.h"
@@ -205,6 +206,8 @@ LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
         if (code != 0) return 0;  // accelerators: the window has none
         for (const MenuRoute& route : kMenuRoutes)
             if (route.command == id) raise(e.*route.event);
+        std::string loaded;
+        if (loadedMapOfCommand(id, &loaded)) raise(e.loadedMapChosen, loaded);
         return 0;
     }
     const HWND source = reinterpret_cast<HWND>(lParam);

@@ -85,24 +85,15 @@ record::CommandResult takeOutEverything(const std::string& game, const std::stri
 
 }  // namespace
 
-std::string loadedLine(const std::vector<record::LoadedMap>& maps)
+std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps)
 {
-    // A map loaded again (its earlier load kept for a file that could not
-    // be put back) is named once, at its newest place.
     std::vector<std::string> names;
     for (std::size_t i = 0; i < maps.size(); ++i) {
         bool later = false;
         for (std::size_t j = i + 1; j < maps.size() && !later; ++j) later = text::sameName(maps[i].name, maps[j].name);
         if (!later) names.push_back(maps[i].name);
     }
-    if (names.empty()) return "已载入：无";
-    std::string line = "已载入：";
-    for (std::size_t i = 0; i < names.size() && i < kLoadedLineNames; ++i) {
-        if (i) line += "、";
-        line += names[i];
-    }
-    if (names.size() > kLoadedLineNames) line += "等" + std::to_string(names.size()) + "个";
-    return line;
+    return names;
 }
 
 std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
@@ -148,6 +139,8 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
                "\r\n保存的原文件在：\r\n" + refusal.path;
     case Why::RecordFault:
         return "无法写入备份记录，" + unchanged + "\r\n文件：" + refusal.path + reason();
+    case Why::Declined:
+        return std::string();
     }
     return std::string();
 }
@@ -164,6 +157,13 @@ void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, con
     if (refusal.why == record::LoadRefusal::Why::MapUnreadable)
         folder = refusal.path.empty() ? mapFolder : record::joinPath(mapFolder, refusal.path);
     offerAdministratorRun(folder, gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。");
+}
+
+std::string overwriteQuestion(const std::vector<record::Overwritten>& maps)
+{
+    std::string question = "这张地图会替换已载入地图的文件：\r\n";
+    for (const record::Overwritten& m : maps) question += m.map + "（" + std::to_string(m.files) + "个文件）\r\n";
+    return question + "以后卸载这张地图时，这些文件会还原为现在的样子。\r\n是否继续载入？";
 }
 
 std::string unrecordedLoadText(const record::StoreFault& fault)
@@ -202,13 +202,15 @@ RecordMenuState recordMenuState()
     const std::string selected = selectedMapName();
     for (const record::LoadedMap& map : maps)
         if (!selected.empty() && text::sameName(map.name, selected)) state.selectedLoaded = true;
-    state.loadedLine = loadedLine(maps);
+    if (state.selectedLoaded) state.selectedName = selected;
+    state.loadedNames = loadedNames(maps);
     return state;
 }
 
-void uninstallSelectedMap()
+void uninstallSelectedMap() { uninstallLoadedMap(selectedMapName()); }
+
+void uninstallLoadedMap(const std::string& name)
 {
-    const std::string name = selectedMapName();
     if (gameDir.empty() || name.empty()) return;
     takeOutAfterAsking("是否从流星目录卸载地图" + name + "？\r\n它替换过的原文件将放回原处。",
                        "地图" + name + "已卸载！", record::takeOutMap, name);
