@@ -300,6 +300,21 @@ LRESULT onNcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+int letDropsThrough(HWND hwnd)
+{
+    // Looked up, not imported: Windows before 7 lacks it, and the program
+    // must start there all the same.
+    using Filter = decltype(&ChangeWindowMessageFilterEx);
+    const auto filter = reinterpret_cast<Filter>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilterEx")));
+    if (!filter) return 0;
+    // 0x0049 (WM_COPYGLOBALDATA) carries the dropped names across.
+    constexpr UINT kDropMessages[] = {WM_DROPFILES, WM_COPYDATA, 0x0049};
+    int allowed = 0;
+    for (UINT msg : kDropMessages) allowed += filter(hwnd, msg, MSGFLT_ALLOW, nullptr) ? 1 : 0;
+    return allowed;
+}
+
 int centredOrigin(int screen, int size)
 {
     return static_cast<int>((static_cast<double>(screen) - size) / 2);
@@ -341,6 +356,7 @@ HWND createMapManagerWindow()
     removeCaption(hwnd, x, y);
     setIconsAndFont(hwnd);
     DragAcceptFiles(hwnd, TRUE);
+    letDropsThrough(hwnd);
     startup::stamp(startup::Step::mainWindow);
     if (!createControls(hwnd, instance)) {
         DestroyWindow(hwnd);

@@ -130,7 +130,7 @@ void loadSelectedMap()
     switch (result.outcome) {
     case record::LoadResult::Outcome::Refused:
         if (result.refusal.why != record::LoadRefusal::Why::Declined)
-            showMessage(refusalText(result.refusal, result.gameChanged), MB_ICONWARNING);
+            reportRefusedLoad(result.refusal, result.gameChanged, map);
         break;
     case record::LoadResult::Outcome::Copied:
         showMessage("已载入地图！", MB_OK);

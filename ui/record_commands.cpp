@@ -4,9 +4,11 @@
 
 #include "common/ansi_text.h"
 #include "common/system_reason.h"
+#include "record/file_stamp.h"
 #include "ui/folder_settings.h"
 #include "ui/map_commands.h"
 #include "ui/message_box.h"
+#include "ui/protected_folder.h"
 
 namespace ui {
 
@@ -26,6 +28,29 @@ bool anyChanged(const std::vector<record::Leftover>& leftovers)
     return false;
 }
 
+// A command that the system refused the game folder or its store: one box
+// with the offer to run as administrator instead of the report. Files
+// changed since their load are asked about on the next try, when the
+// refused ones can be put back too. False when nothing was refused so.
+bool offeredForRefusal(const record::CommandResult& result)
+{
+    std::string outcome;
+    if (result.halt == record::Halt::LockFault && deniedByWindows(result.fault.error)) {
+        outcome = "什么也没有改动。";
+    } else if (result.halt == record::Halt::RecordFault && deniedByWindows(result.fault.error)) {
+        outcome = "操作已停止。已完成的部分已记录，再次选择此命令即可继续。";
+    } else if (result.halt == record::Halt::None) {
+        std::size_t refused = 0;
+        for (const record::Leftover& l : result.leftovers) refused += deniedByWindows(l.error) ? 1 : 0;
+        if (!refused) return false;
+        outcome = std::to_string(refused) + "个文件未能还原，原文件仍保存在备份中。";
+    } else {
+        return false;
+    }
+    offerAdministratorRun(gameDir, outcome);
+    return true;
+}
+
 // The boxes of both commands: Yes/No first, then the outcome; files changed
 // since their load (a game update) get the question whether to keep them.
 void takeOutAfterAsking(const std::string& question, const std::string& success,
@@ -34,6 +59,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
 {
     if (showMessage(question, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
     record::CommandResult result = takeOut(gameDir, mapName);
+    if (offeredForRefusal(result)) return;
     if (result.halt != record::Halt::None) {
         showMessage(haltText(result), MB_ICONWARNING);
         return;
@@ -46,6 +72,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
     if (!anyChanged(result.leftovers)) return;
     if (showMessage(kKeepCurrentQuestion, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
     const record::CommandResult kept = record::keepCurrentFiles(gameDir, result.leftovers);
+    if (offeredForRefusal(kept)) return;
     if (kept.halt != record::Halt::None) showMessage(haltText(kept), MB_ICONWARNING);
     else if (!kept.leftovers.empty()) showMessage(leftoverReport(kept.leftovers), MB_ICONWARNING);
     else showMessage("已保留这些文件的当前版本。", MB_ICONINFORMATION);
@@ -116,6 +143,20 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
         return std::string();
     }
     return std::string();
+}
+
+void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, const std::string& mapFolder)
+{
+    if (!deniedByWindows(refusal.error)) {
+        showMessage(refusalText(refusal, gameChanged), MB_ICONWARNING);
+        return;
+    }
+    // Only reading the map can be refused in the map; everything else the
+    // load touches is in the game folder or its store.
+    std::string folder = gameDir;
+    if (refusal.why == record::LoadRefusal::Why::MapUnreadable)
+        folder = refusal.path.empty() ? mapFolder : record::joinPath(mapFolder, refusal.path);
+    offerAdministratorRun(folder, gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。");
 }
 
 std::string overwriteQuestion(const std::vector<record::Overwritten>& maps)

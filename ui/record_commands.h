@@ -46,6 +46,11 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers);
 // earlier load of the map was taken out before the refusal.
 std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged = false);
 
+// Tells the player why the load of the map in `mapFolder` was refused: the
+// system's refusal of a folder gets the offer to run as administrator
+// (protected_folder.h), naming the folder; any other refusal its box.
+void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, const std::string& mapFolder);
+
 // The question before a load that would replace loaded maps' files: which
 // maps, in load order, and how many of their files.
 std::string overwriteQuestion(const std::vector<record::Overwritten>& maps);

@@ -3,6 +3,7 @@
 // in UTF-8.
 //
 //   qmprobe rect                 window rectangle: left top right bottom
+//   qmprobe visible              1 while the window is visible, else 0
 //   qmprobe focus                role of the control with the keyboard focus
 //   qmprobe list                 the list's entries, one a line
 //   qmprobe selection            index of the list's selected entry
@@ -157,6 +158,8 @@ int main(int argc, char** argv)
         RECT rc;
         GetWindowRect(window, &rc);
         std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+    } else if (cmd == "visible") {
+        std::printf("%d\n", IsWindowVisible(window) ? 1 : 0);
     } else if (cmd == "focus") {
         GUITHREADINFO info = {};
         info.cbSize = sizeof(info);
