@@ -22,9 +22,11 @@ std::string readFolderSetting(const char* key)
     return std::string(buffer.data());
 }
 
-void writeFolderSetting(const char* key, const std::string& value)
+DWORD writeFolderSetting(const char* key, const std::string& value)
 {
-    WritePrivateProfileStringA(kSettingsSection, key, value.c_str(), settingsPath().c_str());
+    if (WritePrivateProfileStringA(kSettingsSection, key, value.c_str(), settingsPath().c_str())) return 0;
+    const DWORD error = GetLastError();
+    return error ? error : ERROR_WRITE_FAULT;
 }
 
 namespace {
@@ -33,10 +35,12 @@ const char* keyOf(ui::Folder folder) { return folder == ui::Folder::game ? kGame
 
 std::string readStoredFolder(ui::Folder folder) { return readFolderSetting(keyOf(folder)); }
 
-void writeStoredFolder(ui::Folder folder, const std::string& text) { writeFolderSetting(keyOf(folder), text); }
+DWORD writeStoredFolder(ui::Folder folder, const std::string& text) { return writeFolderSetting(keyOf(folder), text); }
+
+std::string settingsFolder() { return exeDir; }
 
 }  // namespace
 
-ui::FolderStore settingsFileStore() { return {readStoredFolder, writeStoredFolder}; }
+ui::FolderStore settingsFileStore() { return {readStoredFolder, writeStoredFolder, settingsFolder}; }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 // the window this file as its folder store.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "ui/folder_settings.h"
@@ -15,7 +17,8 @@ std::string settingsPath();
 // Reads one key of the section "目录": the empty text when the file, the
 // section or the key is missing; at most 10239 bytes.
 std::string readFolderSetting(const char* key);
-void writeFolderSetting(const char* key, const std::string& value);
+// 0 when written, else the Windows error.
+DWORD writeFolderSetting(const char* key, const std::string& value);
 
 constexpr char kSettingsSection[] = "目录";
 constexpr char kGameDirKey[] = "目录";

@@ -14,6 +14,7 @@
 #include "common/startup_steps.h"
 #include "skin/image_decode.h"
 #include "ui/button_skins.h"
+#include "ui/code_page_notice.h"
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
 #include "ui/map_commands.h"
@@ -99,6 +100,10 @@ int run(CreateWindowFn createWindow)
         MessageBoxA(nullptr, "无法创建主窗口，程序将退出。", "Quenmark", MB_OK | MB_ICONERROR);
         return -1;
     }
+    // What start-up found wrong is told over the shown window, and start-up
+    // itself is not changed by it: the program goes on as well as it can.
+    if (GetACP() != ui::kTextCodePage) ui::showCodePageNotice(GetACP());
+    ui::tellUnsavedSettings();
     runMessageLoop();
     startup::writeStampsIfAsked();
     endProgram();

@@ -105,6 +105,7 @@ struct LoadRefusal {
         Busy,           // another Quenmark owns the store
         Damaged,        // path: the store folder, whose records are not all whole
         RecordFault,    // path, error: a record could not be written
+        Declined,       // the player said no to the question about loaded maps' files
     };
     Why why = Why::CannotSave;
     std::string path;  // relative to the map / game folder, or as noted
@@ -128,12 +129,22 @@ struct LoadResult {
     std::vector<Leftover> earlierLeftovers;  // of that earlier load's take-out
 };
 
+// A loaded map whose files a new load would replace, and how many.
+struct Overwritten {
+    std::string map;
+    unsigned files = 0;
+};
+// Asked before anything changes when the load would replace files that
+// loaded maps (others than itself) wrote; false declines the load.
+using ConfirmOverwrite = std::function<bool(const std::vector<Overwritten>& maps)>;
+
 // A load as the program runs it, owning the store throughout: checks the
-// map and the game folder, takes an earlier load of the same map out (so
+// map and the game folder, asks `confirm` (when given) about loaded maps'
+// files it would replace, takes an earlier load of the same map out (so
 // it becomes the newest), saves every game file that copying `mapFolder`'s
 // contents into `game` will replace, runs `copy`, and records what the copy
 // wrote, also after a copy that failed or was cancelled.
 LoadResult loadMap(const std::string& game, const std::string& mapFolder, const std::string& mapName,
-                   const std::function<bool()>& copy);
+                   const std::function<bool()>& copy, const ConfirmOverwrite& confirm = nullptr);
 
 }  // namespace record

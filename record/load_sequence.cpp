@@ -149,6 +149,37 @@ bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal)
     return true;
 }
 
+// The loaded maps (not `mapName` itself) whose version of a file the load
+// would replace: for each file, the newest load that wrote it, in load order.
+std::vector<Overwritten> overwrittenMaps(const std::vector<LoadRecord>& records, const LoadRecord& plan,
+                                         const std::string& mapName)
+{
+    std::unordered_map<std::string, std::size_t> newest;  // key -> index in records
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (paths::sameName(records[i].map, mapName)) continue;
+        for (const Entry& e : records[i].entries)
+            if (!e.folder) newest[keyOf(e)] = i;
+    }
+    std::vector<unsigned> counts(records.size(), 0);
+    for (const Entry& e : plan.entries) {
+        if (e.folder || e.status == EntryStatus::Candidate) continue;
+        const auto found = newest.find(keyOf(e));
+        if (found != newest.end()) ++counts[found->second];
+    }
+    std::vector<Overwritten> maps;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!counts[i]) continue;
+        bool merged = false;
+        for (Overwritten& m : maps)
+            if (paths::sameName(m.map, records[i].map)) {
+                m.files += counts[i];
+                merged = true;
+            }
+        if (!merged) maps.push_back({records[i].map, counts[i]});
+    }
+    return maps;
+}
+
 LoadResult refused(Why why, const std::string& path, DWORD error, bool gameChanged = false)
 {
     LoadResult result;
@@ -160,7 +191,7 @@ LoadResult refused(Why why, const std::string& path, DWORD error, bool gameChang
 }  // namespace
 
 LoadResult loadMap(const std::string& game, const std::string& mapFolder, const std::string& mapName,
-                   const std::function<bool()>& copy)
+                   const std::function<bool()>& copy, const ConfirmOverwrite& confirm)
 {
     StoreLock lock;
     DWORD error = 0;
@@ -179,6 +210,10 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     LoadRecord record;
     LoadRefusal refusal;
     if (!planLoad(store, mapFolder, mapName, &record, &refusal)) return refused(refusal.why, refusal.path, refusal.error);
+    if (confirm) {
+        const std::vector<Overwritten> overwritten = overwrittenMaps(contents.records, record, mapName);
+        if (!overwritten.empty() && !confirm(overwritten)) return refused(Why::Declined, std::string(), 0);
+    }
 
     // Loading a map again takes its earlier load out first, so it becomes
     // the newest; what that cannot put back stays recorded under the

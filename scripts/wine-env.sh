@@ -40,12 +40,16 @@ qm_wine_init() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # Without the glibc locale Wine reports code page 936 but garbles every
-  # Chinese file name, so generate it into the build folder.
+  # Chinese file name, so generate it into the build folder; en_US gives
+  # the tests a system of another code page (1252).
   export LOCPATH="$(cd "$build" && pwd)/locale"
-  if [[ ! -d $LOCPATH/zh_CN.UTF-8 ]]; then
-    mkdir -p "$LOCPATH"
-    localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" 2>/dev/null || true
-  fi
+  local locale
+  for locale in zh_CN en_US; do
+    if [[ ! -d $LOCPATH/$locale.UTF-8 ]]; then
+      mkdir -p "$LOCPATH"
+      localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" 2>/dev/null || true
+    fi
+  done
   { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 }
 

@@ -234,12 +234,13 @@ TEST(InstallRecord, AFileChangedSinceItsLoadIsLeftReportedAndKept)
         const char* what;
         bool sameStamp;  // the change keeps the size and time the load wrote
         void (*after)(const std::string& file);
-        const char* expectAfterRetry;
+        const char* expectAfterRetry;  // null: the changed bytes
+        std::size_t leftoversAfterRetry;
     };
     const Row rows[] = {
-        {"deleted by the player", false, [](const std::string& f) { DeleteFileA(f.c_str()); }, "original a"},
-        {"left changed", false, [](const std::string&) {}, nullptr},
-        {"changed within its size and time", true, [](const std::string&) {}, nullptr},
+        {"deleted by the player", false, [](const std::string& f) { DeleteFileA(f.c_str()); }, "original a", 0},
+        {"left changed", false, [](const std::string&) {}, nullptr, 1},
+        {"changed within its size and time", true, [](const std::string&) {}, nullptr, 1},
     };
     for (const Row& row : rows) {
         RecordWorld world;
@@ -271,7 +272,7 @@ TEST(InstallRecord, AFileChangedSinceItsLoadIsLeftReportedAndKept)
 
         row.after(a);
         const auto again = record::takeOutAll(world.game()).leftovers;
-        EXPECT_EQ(readFile(a) == "original a" ? 0u : 1u, again.size()) << row.what;
+        EXPECT_EQ(row.leftoversAfterRetry, again.size()) << row.what;
         EXPECT_EQ(row.expectAfterRetry ? row.expectAfterRetry : changed, readFile(a)) << row.what;
     }
 }

@@ -396,3 +396,13 @@ TEST_F(MainWindowFixture, TheWindowsIconsAndListMenuGoWithIt)
     EXPECT_FALSE(IsMenu(menu));
     EXPECT_EQ(nullptr, listMenu());
 }
+
+// Run as administrator, the window would get no drop from a normal
+// Explorer unless it lets the messages of a drop through. Under Wine the
+// filter exists and lets everything through, so what can be seen here is
+// that it is found and takes all three messages.
+TEST_F(MainWindowFixture, LetsADropFromAProgramWithoutAdministratorRightsThrough)
+{
+    ASSERT_TRUE(create());
+    EXPECT_EQ(3, letDropsThrough(window));
+}

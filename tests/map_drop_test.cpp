@@ -12,6 +12,7 @@
 
 #include "archive/map_unpack.h"
 #include "archive/work_folder.h"
+#include "support/drops.h"
 #include "support/map_fixture.h"
 #include "support/zip_writer.h"
 #include "ui/map_library.h"
@@ -23,24 +24,6 @@ namespace {
 constexpr char kWhatCanBeDropped[] = "可以拖到窗口上的是地图文件夹和.zip压缩包，它们会被加入地图目录。";
 constexpr char kNotAdded[] = "下列项目没有加入地图目录：\r\n";
 constexpr char kUnpackTitle[] = "正在解压地图";
-
-// The drop the shell hands a window: a DROPFILES header and the ANSI paths,
-// each ended by a NUL, then one more NUL. The window frees it.
-HDROP makeDrop(const std::vector<std::string>& paths, POINT point = {40, 40})
-{
-    std::string list;
-    for (const std::string& path : paths) list += path + '\0';
-    list += '\0';
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size());
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->pt = point;
-    header->fNC = FALSE;
-    header->fWide = FALSE;
-    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size());
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
 
 bool isProgressDialog(HWND dialog) { return FindWindowExA(dialog, nullptr, PROGRESS_CLASSA, nullptr) != nullptr; }
 

@@ -44,16 +44,24 @@ protected:
         writeTreeFile(library / "淺", "a.txt", "淺: a.txt");
     }
 
-    // The program's load of a listed map; the replace question (if any) is
-    // answered with Yes to all and the success box with OK.
-    void load(const std::string& name, bool replaces = true)
+    // The program's load of a listed map; the question about loaded maps'
+    // files (when `overwrites`) is answered Yes, the replace question (if
+    // any) with Yes to all and the success box with OK.
+    void load(const std::string& name, bool replaces = true, bool overwrites = false)
     {
         ASSERT_TRUE(listAndSelect(name));
-        DialogWatcher watcher(replaces ? std::vector<int>{kYesToAll, IDOK} : std::vector<int>{IDOK});
+        std::vector<int> answers;
+        if (overwrites) answers.push_back(IDYES);
+        if (replaces) answers.push_back(kYesToAll);
+        answers.push_back(IDOK);
+        DialogWatcher watcher(answers);
         loadSelectedMap();
         const auto& seen = watcher.join();
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ("已载入地图！", seen.back().text);
+        if (overwrites) {
+            EXPECT_EQ(0u, seen[0].text.find("这张地图会替换已载入地图的文件：")) << seen[0].text;
+        }
     }
 
     static bool grayed(const MenuWatcher::Seen& seen, std::size_t item)
@@ -67,7 +75,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     struct Row {
         const char* selected;
         bool uninstall, restore;
-        const char* line;
+        const char* uninstallItem;
     };
     // Before any load, after loading m1, with m2 selected, and for a game
     // folder that has no record.
@@ -83,21 +91,24 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     load("m1");
     EXPECT_EQ("original a", readFile(game / "Quenmark备份\\0001\\原文件\\a.txt"));
     EXPECT_FALSE(exists(game / "Quenmark备份\\0001\\原文件\\sub")) << "added files are only recorded";
-    load("淺");
+    load("淺", true, true);
 
     TempDir otherGame("qmgame2");
     const Row rows[] = {
-        {"m1", true, true, "已载入：m1、淺"},
-        {"淺", true, true, "已载入：m1、淺"},
-        {"m2", false, true, "已载入：m1、淺"},
+        {"m1", true, true, "卸载“m1”"},
+        {"淺", true, true, "卸载“淺”"},
+        {"m2", false, true, "卸载此地图"},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(listAndSelect(row.selected));
         seen = rightClickList({VK_ESCAPE});
         ASSERT_EQ(5u, seen.items.size()) << row.selected;
+        EXPECT_EQ(row.uninstallItem, seen.items[2]) << "the item names the map it acts on";
         EXPECT_EQ(!row.uninstall, grayed(seen, 2)) << row.selected;
         EXPECT_EQ(!row.restore, grayed(seen, 3)) << row.selected;
-        EXPECT_EQ(row.line, seen.items[4]) << row.selected;
+        EXPECT_EQ("已载入（2）", seen.items[4]) << row.selected;
+        EXPECT_TRUE(seen.states[4] & MF_POPUP) << "every loaded map is reachable";
+        EXPECT_EQ((std::vector<std::string>{"m1", "淺"}), seen.subItems[4]) << "in load order";
         EXPECT_EQ(row.selected, selectedMapName()) << "the menu leaves the selection";
     }
     ui::gameDir = otherGame.path();
@@ -106,6 +117,29 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     EXPECT_TRUE(grayed(seen, 2)) << "another game folder, another record";
     EXPECT_TRUE(grayed(seen, 3));
     EXPECT_EQ("已载入：无", seen.items[4]);
+}
+
+// A loaded map chosen in the sub-menu is taken out after the same question,
+// whether it is selected or listed or not.
+TEST_F(RecordCommandsTest, ALoadedMapChosenInTheSubMenuIsTakenOut)
+{
+    load("m1");
+    load("m2", false);
+    ASSERT_TRUE(listAndSelect("m2"));
+    DialogWatcher no({IDNO});
+    rightClickList(MenuWatcher::chooseIn(4, 0));
+    const auto& asked = no.join();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("是否从流星目录卸载地图m1？\r\n它替换过的原文件将放回原处。", asked[0].text);
+    EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "No changes nothing";
+
+    DialogWatcher yes({IDYES, IDOK});
+    rightClickList(MenuWatcher::chooseIn(4, 0));
+    const auto& seen = yes.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("地图m1已卸载！", seen[1].text);
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+    EXPECT_EQ("m2: b.txt", readFile(game / "b.txt")) << "the selected map stays";
 }
 
 TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
@@ -217,11 +251,59 @@ TEST_F(RecordCommandsTest, ADamagedRecordIsShownAndEveryCommandSaysSo)
     EXPECT_EQ(gameBefore, snapshotTree(game.path()));
 }
 
+// A load over files that loaded maps wrote says which maps and how many
+// files, before anything is copied; No changes nothing.
+TEST_F(RecordCommandsTest, ALoadOverLoadedMapsFilesAsksFirst)
+{
+    writeTreeFile(library / "m2", "a.txt", "m2: a.txt");
+    load("m1");
+    load("淺", true, true);
+    const auto before = snapshotTree(game.path());
+    ASSERT_TRUE(listAndSelect("m2"));
+    DialogWatcher no({IDNO});
+    loadSelectedMap();
+    const auto& seen = no.join();
+    ASSERT_EQ(1u, seen.size()) << "no replace question, no success box";
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ("这张地图会替换已载入地图的文件：\r\n淺（1个文件）\r\n"
+              "以后卸载这张地图时，这些文件会还原为现在的样子。\r\n是否继续载入？",
+              seen[0].text)
+        << "only the map whose version is in place counts";
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[0].buttons);
+    EXPECT_EQ(before, snapshotTree(game.path()));
+}
+
+// A map holding one folder alone that the game folder lacks was likely
+// packed a level too deep: asked before copying; No changes nothing.
+TEST_F(RecordCommandsTest, AMapOfOneFolderTheGameLacksIsAskedAbout)
+{
+    makeDir(library / "deep");
+    writeTreeFile(library / "deep", "冰雪王国\\maps\\ice.map", "ice");
+    const auto before = snapshotTree(game.path());
+    ASSERT_TRUE(listAndSelect("deep"));
+    DialogWatcher no({IDNO});
+    loadSelectedMap();
+    const auto& seen = no.join();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("这张地图里只有一个文件夹冰雪王国，流星目录里没有同名的文件夹。\r\n"
+              "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
+              seen[0].text);
+    EXPECT_EQ(before, snapshotTree(game.path()));
+
+    makeDir(game / "冰雪王国");  // the game has that folder: no question of ours
+    DialogWatcher yes({kYesToAll, IDOK});  // the shell's question about the folder, then the box
+    loadSelectedMap();
+    const auto& loaded = yes.join();
+    ASSERT_EQ(2u, loaded.size());
+    EXPECT_EQ("已载入地图！", loaded[1].text);
+    EXPECT_EQ("ice", readFile(game / "冰雪王国\\maps\\ice.map"));
+}
+
 TEST_F(RecordCommandsTest, LoadingAMapAgainMakesItTheNewest)
 {
     load("m1");
-    load("淺");
-    load("m1");
+    load("淺", true, true);
+    load("m1", true, true);
     const auto maps = record::loadedMaps(game.path());
     ASSERT_EQ(2u, maps.size());
     EXPECT_EQ("淺", maps[0].name);
@@ -258,7 +340,12 @@ TEST_F(RecordCommandsTest, DeletingAnInstalledMapLeavesTheRecordAndItCanStillBeU
     const auto storeBefore = snapshotTree(game / "Quenmark备份");
     DialogWatcher deleting({IDYES, IDOK});
     deleteSelectedMap();
-    deleting.join();
+    const auto& asked = deleting.join();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ("是否删除m1？\r\n这张地图已载入流星目录。从地图目录删除它，不会把它从流星目录卸载；"
+              "以后仍可以用“还原全部原文件”还原流星目录。",
+              asked[0].text)
+        << "the question says that the map is loaded";
     EXPECT_FALSE(exists(library / "m1"));
     EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "the game folder is not touched";
     EXPECT_EQ(storeBefore, snapshotTree(game / "Quenmark备份"));
@@ -295,21 +382,20 @@ TEST_F(RecordCommandsTest, ACancelledCopyIsRecordedAndNotConfirmed)
     EXPECT_FALSE(exists(game / "Quenmark备份"));
 }
 
-TEST(RecordTexts, TheLoadedLineNamesMapsInLoadOrder)
+TEST(RecordTexts, TheLoadedMapsAreNamedOnceInLoadOrder)
 {
     struct Row {
         std::vector<record::LoadedMap> maps;
-        const char* line;
+        std::vector<std::string> names;
     };
     const Row rows[] = {
-        {{}, "已载入：无"},
-        {mapsNamed({"冰雪"}), "已载入：冰雪"},
-        {mapsNamed({"a", "b", "淺"}), "已载入：a、b、淺"},
-        {mapsNamed({"a", "b", "c", "d", "e"}), "已载入：a、b、c、d、e"},
-        {mapsNamed({"a", "b", "c", "d", "e", "f", "g"}), "已载入：a、b、c、d、e等7个"},
-        {mapsNamed({"a", "b", "A"}), "已载入：b、A"},
+        {{}, {}},
+        {mapsNamed({"冰雪"}), {"冰雪"}},
+        {mapsNamed({"a", "b", "淺"}), {"a", "b", "淺"}},
+        {mapsNamed({"a", "b", "c", "d", "e", "f", "g"}), {"a", "b", "c", "d", "e", "f", "g"}},
+        {mapsNamed({"a", "b", "A"}), {"b", "A"}},
     };
-    for (const Row& row : rows) EXPECT_EQ(row.line, loadedLine(row.maps));
+    for (const Row& row : rows) EXPECT_EQ(row.names, loadedNames(row.maps));
 }
 
 TEST(RecordTexts, TheReportListsTenFilesThenHowManyMore)

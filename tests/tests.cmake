@@ -16,15 +16,17 @@ target_link_libraries(quenmark_tests PRIVATE quenmark_core gtest_main version)
 target_compile_definitions(quenmark_tests PRIVATE
   QM_EXE_NAME="$<TARGET_FILE_NAME:Quenmark>")
 add_dependencies(quenmark_tests Quenmark)
+# The AsUser cases run as another account, through their own entry below.
 gtest_discover_tests(quenmark_tests
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
+  TEST_FILTER "-AsUser.*"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   PROPERTIES TIMEOUT 300)
 
 # End-to-end: the real program driven from outside as a user would.
 add_executable(qmprobe ${CMAKE_SOURCE_DIR}/tests/e2e/probe.cpp)
-foreach(script startup mouse_keyboard buttons commands record drop)
+foreach(script startup mouse_keyboard buttons commands record drop locale)
   add_test(NAME E2E.${script}
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh
                    $<TARGET_FILE:Quenmark> $<TARGET_FILE:qmprobe> ${CMAKE_BINARY_DIR}/e2e-shots)
@@ -38,6 +40,13 @@ target_link_libraries(record_child PRIVATE quenmark_core)
 add_dependencies(quenmark_tests record_child)
 target_compile_definitions(quenmark_tests PRIVATE
   QM_RECORD_CHILD="$<TARGET_FILE_NAME:record_child>")
+
+# Folders the user may not write: as root, Wine ignores file rights, so the
+# AsUser cases run as an unprivileged account (tests/as_user.sh). Its first
+# run makes that account's Wine prefix, which takes a while.
+add_test(NAME AsUser.protectedFolders
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/as_user.sh $<TARGET_FILE:quenmark_tests> $<TARGET_FILE:record_child>)
+set_tests_properties(AsUser.protectedFolders PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 
 # A process of its own for the archive crash tests: killed at each step of
 # unpacking a map over an older one.

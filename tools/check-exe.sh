@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks that the shipped executable is one 32-bit Windows GUI program that
-# needs nothing but system DLLs beside it. Folders given after it (the
-# build's source and build folders) must not appear in it, so that the
-# program is the same whoever builds it where.
+# needs nothing but system DLLs beside it and carries the application
+# manifest of res/ (without one, Windows would redirect the writes it
+# refuses under Program Files instead of refusing them). Folders given
+# after it (the build's source and build folders) must not appear in it,
+# so that the program is the same whoever builds it where.
 #   check-exe.sh EXE [FOLDER...]
 set -euo pipefail
 exe=$1
@@ -16,10 +18,20 @@ while read -r dll; do
     echo "check-exe: $exe imports $dll, which is not a system DLL" >&2; exit 1
   fi
 done < <(sed -n 's/.*DLL Name: //p' <<<"$dump")
+# The application manifest: one RT_MANIFEST resource, number 1 (the one the
+# loader reads), holding res/quenmark.manifest byte for byte.
+manifest=$(dirname "$0")/../res/quenmark.manifest
+manifests=$(LC_ALL=C i686-w64-mingw32-windres -i "$exe" -O rc | grep -c 'RT_MANIFEST' || true)
+first=$(LC_ALL=C i686-w64-mingw32-windres -i "$exe" -O rc | grep -m1 'RT_MANIFEST' || true)
+if [[ $manifests != 1 || $first != '1 24 /* RT_MANIFEST */' ]]; then
+  echo "check-exe: $exe does not carry one manifest as resource 1" >&2; exit 1
+fi
+python3 -c 'import sys; sys.exit(open(sys.argv[1], "rb").read().count(open(sys.argv[2], "rb").read()) != 1)' \
+  "$exe" "$manifest" || { echo "check-exe: $exe does not hold $manifest as it is" >&2; exit 1; }
 for folder in "$@"; do
   if LC_ALL=C grep -qaF -e "$folder" -e "${folder//\//\\}" "$exe"; then
     echo "check-exe: $exe holds the build's folder $folder" >&2; exit 1
   fi
 done
 size=$(stat -c %s "$exe")
-echo "check-exe: $(basename "$exe"): 32-bit GUI, system DLLs only${1:+, no build folder}, $size bytes"
+echo "check-exe: $(basename "$exe"): 32-bit GUI, system DLLs only, manifest${1:+, no build folder}, $size bytes"

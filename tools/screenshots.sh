@@ -135,7 +135,7 @@ load_map() { # NAME [SHOT]: the load button, Yes to the shell's replace question
   pointer_to 60 135
   xdotool click 1
   while wait_for dialog_open && { read -r caption; read -r text; } < <(probe dialog); do
-    [[ $caption == 信息： ]] && break
+    [[ $caption == 信息： && $text != 这张地图会替换已载入地图的文件：* ]] && break
     probe answer 6
     sleep 0.5
   done

@@ -40,6 +40,7 @@ MainWindowEvents programEvents()
     e.refreshSelected = refreshMapList;
     e.uninstallSelected = uninstallSelectedMap;
     e.restoreAllSelected = restoreAllOriginals;
+    e.loadedMapChosen = uninstallLoadedMap;
     e.loadClicked = loadSelectedMap;
     e.deleteClicked = deleteSelectedMap;
     e.listDoubleClicked = openSelectedMapFolder;

@@ -19,6 +19,8 @@ struct MainWindowEvents {
     void (*refreshSelected)();
     void (*uninstallSelected)();
     void (*restoreAllSelected)();
+    // A map chosen in the sub-menu of loaded maps, by its name.
+    void (*loadedMapChosen)(const std::string& name);
     void (*loadClicked)();
     void (*deleteClicked)();
     void (*listDoubleClicked)();

@@ -7,6 +7,8 @@
 // read or written.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace ui {
@@ -19,7 +21,10 @@ enum class Folder { game, library };
 
 struct FolderStore {
     std::string (*read)(Folder folder);
-    void (*write)(Folder folder, const std::string& text);
+    // 0 when written, else the Windows error.
+    DWORD (*write)(Folder folder, const std::string& text);
+    // The folder the store is kept in, for telling the player.
+    std::string (*place)();
 };
 void useFolderStore(const FolderStore& store);
 
@@ -31,7 +36,13 @@ void restoreFolders();
 // Text-changed handlers of gameDirEdit and mapDirEdit: store the box's whole
 // text and make it the folder in use at once (an empty box means no folder),
 // so a map is never installed into a folder the window no longer shows.
+// A store that cannot be written is told once per run, not per keystroke:
+// at once while the window is shown, else by tellUnsavedSettings.
 void saveGameDirSetting();
 void saveMapDirSetting();
+
+// Tells, once the window is up, that the folders restored at start-up
+// could not be written back (the program's folder is protected, say).
+void tellUnsavedSettings();
 
 }  // namespace ui

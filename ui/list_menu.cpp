@@ -1,5 +1,8 @@
 #include "ui/list_menu.h"
 
+#include <string>
+#include <vector>
+
 #include "common/scoped_win.h"
 #include "ui/main_window.h"
 #include "ui/record_commands.h"
@@ -28,19 +31,48 @@ HMENU buildPopup()
     return popup;
 }
 
-// Below "刷新": the install record of the current game folder.
+// The names of the last menu's sub-menu, by position: its commands arrive
+// after the menu is gone.
+std::vector<std::string>& menuNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+// Below "刷新": the install record of the current game folder. A right
+// click does not move the selection, so the take-out names its map.
 void appendRecordItems(HMENU popup)
 {
     const RecordMenuState state = recordMenuState();
     const auto enabledIf = [](bool on) { return on ? MF_ENABLED : MF_GRAYED; };
     AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(popup, MF_STRING | enabledIf(state.selectedLoaded), kUninstallCommand, "卸载此地图");
+    const std::string uninstall = state.selectedLoaded ? "卸载“" + state.selectedName + "”" : "卸载此地图";
+    AppendMenuA(popup, MF_STRING | enabledIf(state.selectedLoaded), kUninstallCommand, uninstall.c_str());
     AppendMenuA(popup, MF_STRING | enabledIf(state.anyLoaded), kRestoreAllCommand, "还原全部原文件");
-    AppendMenuA(popup, MF_STRING | MF_GRAYED, kLoadedMapsLine, state.loadedLine.c_str());
+    menuNames() = state.loadedNames;
+    if (menuNames().size() > static_cast<std::size_t>(kLoadedMapLimit)) menuNames().resize(kLoadedMapLimit);
+    if (menuNames().empty()) {
+        AppendMenuA(popup, MF_STRING | MF_GRAYED, kLoadedMapsLine, "已载入：无");
+    } else {
+        // Appended, the sub-menu belongs to the pop-up and goes with it.
+        HMENU loaded = CreatePopupMenu();
+        for (std::size_t i = 0; i < menuNames().size(); ++i)
+            AppendMenuA(loaded, MF_STRING, kLoadedMapFirst + static_cast<UINT>(i), menuNames()[i].c_str());
+        const std::string title = "已载入（" + std::to_string(state.loadedNames.size()) + "）";
+        AppendMenuA(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(loaded), title.c_str());
+    }
     if (state.damaged) AppendMenuA(popup, MF_STRING | MF_GRAYED, kDamagedRecordLine, kDamagedRecordText);
 }
 
 }  // namespace
+
+bool loadedMapOfCommand(int command, std::string* name)
+{
+    const int index = command - kLoadedMapFirst;
+    if (index < 0 || static_cast<std::size_t>(index) >= menuNames().size()) return false;
+    *name = menuNames()[static_cast<std::size_t>(index)];
+    return true;
+}
 
 void showListMenu(POINT, UINT)
 {

@@ -4,11 +4,17 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace ui {
 
 // Handler of the list's right-button event. Pops the menu up to the left of
 // the cursor; a chosen item arrives later as the window's command. The
 // position and keys of the press are not needed.
 void showListMenu(POINT clientPos, UINT keys);
+
+// The loaded map that a command of the last menu's sub-menu "已载入（N）"
+// names; false for any other command.
+bool loadedMapOfCommand(int command, std::string* name);
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 #include "ui/edit_box.h"
 #include "ui/events.h"
 #include "ui/label.h"
+#include "ui/list_menu.h"
 #include "ui/map_list.h"
 #include "ui/program_windows_guard.h"
 #include "ui/tab_order.h"
@@ -205,6 +206,8 @@ LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
         if (code != 0) return 0;  // accelerators: the window has none
         for (const MenuRoute& route : kMenuRoutes)
             if (route.command == id) raise(e.*route.event);
+        std::string loaded;
+        if (loadedMapOfCommand(id, &loaded)) raise(e.loadedMapChosen, loaded);
         return 0;
     }
     const HWND source = reinterpret_cast<HWND>(lParam);
@@ -297,6 +300,21 @@ LRESULT onNcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
+int letDropsThrough(HWND hwnd)
+{
+    // Looked up, not imported: Windows before 7 lacks it, and the program
+    // must start there all the same.
+    using Filter = decltype(&ChangeWindowMessageFilterEx);
+    const auto filter = reinterpret_cast<Filter>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilterEx")));
+    if (!filter) return 0;
+    // 0x0049 (WM_COPYGLOBALDATA) carries the dropped names across.
+    constexpr UINT kDropMessages[] = {WM_DROPFILES, WM_COPYDATA, 0x0049};
+    int allowed = 0;
+    for (UINT msg : kDropMessages) allowed += filter(hwnd, msg, MSGFLT_ALLOW, nullptr) ? 1 : 0;
+    return allowed;
+}
+
 int centredOrigin(int screen, int size)
 {
     return static_cast<int>((static_cast<double>(screen) - size) / 2);
@@ -338,6 +356,7 @@ HWND createMapManagerWindow()
     removeCaption(hwnd, x, y);
     setIconsAndFont(hwnd);
     DragAcceptFiles(hwnd, TRUE);
+    letDropsThrough(hwnd);
     startup::stamp(startup::Step::mainWindow);
     if (!createControls(hwnd, instance)) {
         DestroyWindow(hwnd);

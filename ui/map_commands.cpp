@@ -32,6 +32,21 @@ void reportNoShellForm()
     showMessage("这个地图文件夹的名字以点或空格结尾，系统的复制和打开无法处理它，请把它改名后再试。", MB_ICONWARNING);
 }
 
+// A map that holds one folder alone, which the game folder lacks, was most
+// likely packed one level too deep: its files would land under that
+// folder, where the game does not look. Its name, or empty.
+std::string extraFolderLevel(const std::string& map)
+{
+    std::string only;
+    int count = 0;
+    files::forEachEntry(map + "\\*", [&](const WIN32_FIND_DATAA& entry) {
+        ++count;
+        if (files::isFolder(entry)) only = entry.cFileName;
+    });
+    if (count != 1 || only.empty() || files::folderExists(paths::childPath(gameDir, only))) return std::string();
+    return only;
+}
+
 // The common tail of the two folder choices. A cancelled browser leaves the
 // box alone and takes whatever the user typed into it.
 bool chooseFolder(const char* prompt, std::string& folder, Role edit)
@@ -48,13 +63,21 @@ bool chooseFolder(const char* prompt, std::string& folder, Role edit)
 
 // The list may still show a library other than the one now in the box
 // (typed but not yet re-read; mapDir follows the box): then the question
-// says which one it is.
+// says which one it is. A map loaded into the game folder stays there when
+// its library folder goes, and the question says so too.
 std::string deleteQuestion(const std::string& entry)
 {
-    const std::string question = "是否删除" + entry + "？";
+    std::string question = "是否删除" + entry + "？";
     const std::string& library = listedLibrary();
-    if (paths::sameName(library, mapDir)) return question;
-    return question + "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
+    if (!paths::sameName(library, mapDir))
+        question += "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
+    bool loaded = false;
+    if (!gameDir.empty())
+        for (const record::LoadedMap& m : record::loadedMaps(gameDir)) loaded |= paths::sameName(m.name, entry);
+    if (loaded)
+        question += "\r\n这张地图已载入流星目录。从地图目录删除它，不会把它从流星目录卸载；"
+                    "以后仍可以用“还原全部原文件”还原流星目录。";
+    return question;
 }
 
 }  // namespace
@@ -92,12 +115,22 @@ void loadSelectedMap()
         return;
     }
     if (refuseRecordStore(map)) return;
+    const std::string extra = extraFolderLevel(map);
+    if (!extra.empty() &&
+        showMessage("这张地图里只有一个文件夹" + extra + "，流星目录里没有同名的文件夹。\r\n"
+                    "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
+                    MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes)
+        return;
     const std::string name = selectedMapName();
+    const auto confirm = [](const std::vector<record::Overwritten>& maps) {
+        return showMessage(overwriteQuestion(maps), MB_YESNO | MB_ICONQUESTION) == MessageAnswer::Yes;
+    };
     const record::LoadResult result = record::loadMap(
-        gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); });
+        gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); }, confirm);
     switch (result.outcome) {
     case record::LoadResult::Outcome::Refused:
-        showMessage(refusalText(result.refusal, result.gameChanged), MB_ICONWARNING);
+        if (result.refusal.why != record::LoadRefusal::Why::Declined)
+            reportRefusedLoad(result.refusal, result.gameChanged, map);
         break;
     case record::LoadResult::Outcome::Copied:
         showMessage("已载入地图！", MB_OK);

@@ -17,6 +17,7 @@
 #include "ui/map_list.h"
 #include "ui/message_box.h"
 #include "ui/progress_dialog.h"
+#include "ui/protected_folder.h"
 #include "ui/shell_ops.h"
 #include "ui/unpack_fault_text.h"
 
@@ -44,9 +45,18 @@ struct Addition {
 struct Outcome {
     std::vector<Addition> added;
     std::vector<std::string> failures;  // "path（reason）", one each
+    std::size_t refused = 0;            // items the system refused the library
 };
 
 std::string notAddedLine(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
+
+// A failure to write into the library: the system's refusal is counted
+// for one offer to run as administrator, any other is listed.
+void noteFailure(Outcome* outcome, const std::string& source, DWORD error, const std::string& reason)
+{
+    if (deniedByWindows(error)) ++outcome->refused;
+    else outcome->failures.push_back(notAddedLine(source, reason));
+}
 
 // What a dropped path becomes, or why it is left alone (null reason: it is
 // taken). `home` is the library's paths::fullPath.
@@ -136,7 +146,7 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
         auto work = std::make_unique<archive::WorkFolder>();
         DWORD error = 0;
         if (literalLibrary.empty() || !work->create(literalLibrary, &error)) {
-            outcome->failures.push_back(notAddedLine(folder.source, text::systemReason(error)));
+            noteFailure(outcome, folder.source, error, text::systemReason(error));
             continue;
         }
         sources.push_back(folder.source);
@@ -154,7 +164,7 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
             works[i]->install(copying[i]->name, copying[i]->replace, &error))
             outcome->added.push_back(*copying[i]);
         else
-            outcome->failures.push_back(notAddedLine(copying[i]->source, text::systemReason(error)));
+            noteFailure(outcome, copying[i]->source, error, text::systemReason(error));
     }
 }
 
@@ -174,6 +184,8 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
     }
     if (done)
         outcome->added.push_back(zip);
+    else if (result.outcome == archive::Outcome::WriteFailed)
+        noteFailure(outcome, zip.source, result.error, unpackFaultText(result, zip.name));
     else if (result.outcome != archive::Outcome::Cancelled)
         outcome->failures.push_back(notAddedLine(zip.source, unpackFaultText(result, zip.name)));
 }
@@ -226,6 +238,8 @@ void addDroppedMaps(const std::vector<std::string>& paths)
     refreshMapList();
     selectFirstAdded(outcome.added);
     if (!outcome.failures.empty()) reportNotAdded(outcome.failures);
+    if (outcome.refused)
+        offerAdministratorRun(library, std::to_string(outcome.refused) + "项拖入的地图没有加入地图目录。");
 }
 
 }  // namespace ui

@@ -4,9 +4,11 @@
 
 #include "common/gbk_path.h"
 #include "common/system_reason.h"
+#include "record/file_stamp.h"
 #include "ui/folder_settings.h"
 #include "ui/map_commands.h"
 #include "ui/message_box.h"
+#include "ui/protected_folder.h"
 
 namespace ui {
 
@@ -26,6 +28,29 @@ bool anyChanged(const std::vector<record::Leftover>& leftovers)
     return false;
 }
 
+// A command that the system refused the game folder or its store: one box
+// with the offer to run as administrator instead of the report. Files
+// changed since their load are asked about on the next try, when the
+// refused ones can be put back too. False when nothing was refused so.
+bool offeredForRefusal(const record::CommandResult& result)
+{
+    std::string outcome;
+    if (result.halt == record::Halt::LockFault && deniedByWindows(result.fault.error)) {
+        outcome = "什么也没有改动。";
+    } else if (result.halt == record::Halt::RecordFault && deniedByWindows(result.fault.error)) {
+        outcome = "操作已停止。已完成的部分已记录，再次选择此命令即可继续。";
+    } else if (result.halt == record::Halt::None) {
+        std::size_t refused = 0;
+        for (const record::Leftover& l : result.leftovers) refused += deniedByWindows(l.error) ? 1 : 0;
+        if (!refused) return false;
+        outcome = std::to_string(refused) + "个文件未能还原，原文件仍保存在备份中。";
+    } else {
+        return false;
+    }
+    offerAdministratorRun(gameDir, outcome);
+    return true;
+}
+
 // The boxes of both commands: Yes/No first, then the outcome; files changed
 // since their load (a game update) get the question whether to keep them.
 void takeOutAfterAsking(const std::string& question, const std::string& success,
@@ -34,6 +59,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
 {
     if (showMessage(question, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
     record::CommandResult result = takeOut(gameDir, mapName);
+    if (offeredForRefusal(result)) return;
     if (result.halt != record::Halt::None) {
         showMessage(haltText(result), MB_ICONWARNING);
         return;
@@ -46,6 +72,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
     if (!anyChanged(result.leftovers)) return;
     if (showMessage(kKeepCurrentQuestion, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
     const record::CommandResult kept = record::keepCurrentFiles(gameDir, result.leftovers);
+    if (offeredForRefusal(kept)) return;
     if (kept.halt != record::Halt::None) showMessage(haltText(kept), MB_ICONWARNING);
     else if (!kept.leftovers.empty()) showMessage(leftoverReport(kept.leftovers), MB_ICONWARNING);
     else showMessage("已保留这些文件的当前版本。", MB_ICONINFORMATION);
@@ -58,24 +85,15 @@ record::CommandResult takeOutEverything(const std::string& game, const std::stri
 
 }  // namespace
 
-std::string loadedLine(const std::vector<record::LoadedMap>& maps)
+std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps)
 {
-    // A map loaded again (its earlier load kept for a file that could not
-    // be put back) is named once, at its newest place.
     std::vector<std::string> names;
     for (std::size_t i = 0; i < maps.size(); ++i) {
         bool later = false;
         for (std::size_t j = i + 1; j < maps.size() && !later; ++j) later = paths::sameName(maps[i].name, maps[j].name);
         if (!later) names.push_back(maps[i].name);
     }
-    if (names.empty()) return "已载入：无";
-    std::string line = "已载入：";
-    for (std::size_t i = 0; i < names.size() && i < kLoadedLineNames; ++i) {
-        if (i) line += "、";
-        line += names[i];
-    }
-    if (names.size() > kLoadedLineNames) line += "等" + std::to_string(names.size()) + "个";
-    return line;
+    return names;
 }
 
 std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
@@ -121,8 +139,31 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
                "\r\n保存的原文件在：\r\n" + refusal.path;
     case Why::RecordFault:
         return "无法写入备份记录，" + unchanged + "\r\n文件：" + refusal.path + reason();
+    case Why::Declined:
+        return std::string();
     }
     return std::string();
+}
+
+void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, const std::string& mapFolder)
+{
+    if (!deniedByWindows(refusal.error)) {
+        showMessage(refusalText(refusal, gameChanged), MB_ICONWARNING);
+        return;
+    }
+    // Only reading the map can be refused in the map; everything else the
+    // load touches is in the game folder or its store.
+    std::string folder = gameDir;
+    if (refusal.why == record::LoadRefusal::Why::MapUnreadable)
+        folder = refusal.path.empty() ? mapFolder : paths::join(mapFolder, refusal.path);
+    offerAdministratorRun(folder, gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。");
+}
+
+std::string overwriteQuestion(const std::vector<record::Overwritten>& maps)
+{
+    std::string question = "这张地图会替换已载入地图的文件：\r\n";
+    for (const record::Overwritten& m : maps) question += m.map + "（" + std::to_string(m.files) + "个文件）\r\n";
+    return question + "以后卸载这张地图时，这些文件会还原为现在的样子。\r\n是否继续载入？";
 }
 
 std::string unrecordedLoadText(const record::StoreFault& fault)
@@ -161,13 +202,15 @@ RecordMenuState recordMenuState()
     const std::string selected = selectedMapName();
     for (const record::LoadedMap& map : maps)
         if (!selected.empty() && paths::sameName(map.name, selected)) state.selectedLoaded = true;
-    state.loadedLine = loadedLine(maps);
+    if (state.selectedLoaded) state.selectedName = selected;
+    state.loadedNames = loadedNames(maps);
     return state;
 }
 
-void uninstallSelectedMap()
+void uninstallSelectedMap() { uninstallLoadedMap(selectedMapName()); }
+
+void uninstallLoadedMap(const std::string& name)
 {
-    const std::string name = selectedMapName();
     if (gameDir.empty() || name.empty()) return;
     takeOutAfterAsking("是否从流星目录卸载地图" + name + "？\r\n它替换过的原文件将放回原处。",
                        "地图" + name + "已卸载！", record::takeOutMap, name);

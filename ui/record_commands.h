@@ -15,6 +15,9 @@ namespace ui {
 void uninstallSelectedMap();
 // "还原全部原文件": asks, takes every load out and reports likewise.
 void restoreAllOriginals();
+// A map of the sub-menu of loaded maps: the same question and take-out as
+// "卸载此地图", whether the map is listed or selected or not.
+void uninstallLoadedMap(const std::string& name);
 
 // What the list menu needs to know, read from the current game folder
 // without writing anything.
@@ -22,17 +25,17 @@ struct RecordMenuState {
     bool selectedLoaded = false;  // "卸载此地图" applies
     bool anyLoaded = false;       // "还原全部原文件" applies (also to say a record is damaged)
     bool damaged = false;         // a record of this game folder is not whole
-    std::string loadedLine;       // "已载入：..."
+    std::string selectedName;     // the selected map, when it is loaded
+    std::vector<std::string> loadedNames;  // see loadedNames()
 };
 // The grayed line the menu adds while a record is damaged.
 extern const char kDamagedRecordText[];
 RecordMenuState recordMenuState();
 
-// "已载入：" and the names in load order (a name loaded again counts at its
-// newest load), joined by "、"; past kLoadedLineNames names the rest is
-// summed up as "等N个" with N the number of maps. "已载入：无" for none.
-constexpr std::size_t kLoadedLineNames = 5;
-std::string loadedLine(const std::vector<record::LoadedMap>& maps);
+// The names of the loaded maps in load order, each once: a map loaded
+// again (its earlier load kept for a file that could not be put back)
+// counts at its newest load.
+std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps);
 
 // The report of a take-out with leftovers: at most kReportedFiles files
 // with why each stayed, then how many more.
@@ -42,6 +45,15 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers);
 // Why a load was refused, for its message box; `gameChanged` when an
 // earlier load of the map was taken out before the refusal.
 std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged = false);
+
+// Tells the player why the load of the map in `mapFolder` was refused: the
+// system's refusal of a folder gets the offer to run as administrator
+// (protected_folder.h), naming the folder; any other refusal its box.
+void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, const std::string& mapFolder);
+
+// The question before a load that would replace loaded maps' files: which
+// maps, in load order, and how many of their files.
+std::string overwriteQuestion(const std::vector<record::Overwritten>& maps);
 
 // A load whose copy ran but whose record could not be written.
 std::string unrecordedLoadText(const record::StoreFault& fault);

@@ -46,7 +46,10 @@ constexpr char kWindowTitle[] = "Quenmark";
 constexpr int kRefreshCommand = 40001;
 constexpr int kUninstallCommand = 40002;
 constexpr int kRestoreAllCommand = 40003;
-constexpr int kLoadedMapsLine = 40004;  // always disabled: it only informs
+constexpr int kLoadedMapsLine = 40004;  // "已载入：无", disabled: it only informs
 constexpr int kDamagedRecordLine = 40005;  // likewise, only while a record is damaged
+// The sub-menu "已载入（N）": one item for each loaded map, in load order.
+constexpr int kLoadedMapFirst = 41000;
+constexpr int kLoadedMapLimit = 1000;
 
 }  // namespace ui

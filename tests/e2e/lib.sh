@@ -63,7 +63,9 @@ start_program() {
   cp "$E2E_EXE" "$E2E_RUN/Quenmark.exe"
   # Its output (and that of anything it starts, such as a folder window)
   # goes to a file: an inherited pipe would keep the test runner waiting.
-  (cd "$E2E_RUN" && exec "$QM_WINE" ./Quenmark.exe >>"$E2E_WORK/program.log" 2>&1 </dev/null) &
+  # E2E_LOCALE, when set, is the program's locale instead of the suite's.
+  (cd "$E2E_RUN" && exec env ${E2E_LOCALE:+LC_ALL="$E2E_LOCALE"} "$QM_WINE" ./Quenmark.exe \
+    >>"$E2E_WORK/program.log" 2>&1 </dev/null) &
   E2E_PID=$!
   local i
   for i in $(seq 1 150); do

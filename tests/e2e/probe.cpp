@@ -3,6 +3,7 @@
 // in UTF-8.
 //
 //   qmprobe rect                 window rectangle: left top right bottom
+//   qmprobe visible              1 while the window is visible, else 0
 //   qmprobe focus                role of the control with the keyboard focus
 //   qmprobe list                 the list's entries, one a line
 //   qmprobe selection            index of the list's selected entry
@@ -22,7 +23,8 @@
 //   qmprobe menurect             that pop-up's rectangle: left top right bottom
 //   qmprobe likemenu X Y ITEM... shows a pop-up of the probe's own at X Y and
 //                                prints its rectangle; ITEM is "-" for a
-//                                separator, "+text" or "~text" (grayed). A
+//                                separator, "+text" or "~text" (grayed),
+//                                ">text" a sub-menu (of one item). A
 //                                click on it or 20 s close it. Its pixels are
 //                                what the program's menu must look like.
 //   qmprobe close                posts WM_CLOSE to the window
@@ -124,9 +126,13 @@ int likeMenu()
     HMENU popup = CreatePopupMenu();
     for (int i = 4; i < argc; ++i) {
         const wchar_t* item = argv[i];
-        if (item[0] == L'-')
+        if (item[0] == L'-') {
             AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-        else
+        } else if (item[0] == L'>') {
+            HMENU sub = CreatePopupMenu();
+            AppendMenuW(sub, MF_STRING, 99, L"-");
+            AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item + 1);
+        } else
             AppendMenuW(popup, MF_STRING | (item[0] == L'~' ? MF_GRAYED : MF_ENABLED), 100 + i, item + 1);
     }
     SetTimer(owner, 1, 20000, nullptr);
@@ -155,6 +161,8 @@ int main(int argc, char** argv)
         RECT rc;
         GetWindowRect(window, &rc);
         std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+    } else if (cmd == "visible") {
+        std::printf("%d\n", IsWindowVisible(window) ? 1 : 0);
     } else if (cmd == "focus") {
         GUITHREADINFO info = {};
         info.cbSize = sizeof(info);

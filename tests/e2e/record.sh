@@ -30,6 +30,10 @@ load_map() {
   pointer_to 50 135
   xdotool click 1
   local caption text questions=0
+  # Over a loaded map's files the program asks first (its text is checked
+  # in-process); Yes goes on to the shell's questions.
+  { read -r caption; read -r text; } < <(dialog)
+  if [[ $caption == 信息： && $text == 这张地图会替换已载入地图的文件：* ]]; then answer 6; fi
   while { read -r caption; read -r text; } < <(dialog) && [[ $caption == 确认覆盖文件 ]]; do
     questions=$((questions + 1))
     ((questions < 10)) || fail "loading $1: the shell keeps asking"
@@ -115,7 +119,7 @@ load_map 冰雪王国
 cmp -s "$E2E_WORK/before/unit.ini" "$store/0001/原文件/unit.ini" || fail "the first load did not save the game's unit.ini"
 record=$(iconv -f GBK -t UTF-8 < "$store/0001/记录.txt" | tr -d '\r')
 check_eq "record head" $'Quenmark 载入记录 2\n地图=冰雪王国\n状态=已载入' "$(sed -n '1p;2p;4p' <<<"$record")"
-check_eq "record end" "结束" "$(tail -n 1 <<<"$record" | cut -d= -f1)"
+check_eq "record end" "结束=" "$(tail -n 1 <<<"$record" | grep -o '^结束=')"
 check_eq "record of unit.ini" $'文件\t替换\t已写入\t11' "$(grep -P '\tunit\.ini$' <<<"$record" | cut -f1-4)"
 
 load_map 沙漠古城
@@ -123,10 +127,10 @@ check_eq "game file after two loads" "desert units" "$(line_of "$game/unit.ini")
 check_eq "second load saved the first one's file" "ice units" "$(line_of "$store/0002/原文件/unit.ini")"
 check_eq "second load saved the first one's new file" "ice shared" "$(line_of "$store/0002/原文件/shared.txt")"
 
-# With the older map selected both record items are on, and the last line
-# names the loads in load order.
+# With the older map selected both record items are on, the first names
+# it, and the last opens the loaded maps.
 select_entry 冰雪王国
-expect_menu two-loaded menu '+刷新' - '+卸载此地图' '+还原全部原文件' '~已载入：冰雪王国、沙漠古城'
+expect_menu two-loaded menu '+刷新' - '+卸载“冰雪王国”' '+还原全部原文件' '>已载入（2）'
 
 # Take the older map out: No changes nothing, Yes does it.
 choose_menu_item 2
@@ -149,7 +153,7 @@ check_eq "shared.txt after taking out the older map" "desert shared" "$(line_of 
 [[ ! -e $store/0001 ]] || fail "the older load is still recorded"
 cmp -s "$E2E_WORK/before/unit.ini" "$store/0002/原文件/unit.ini" || fail "the game's unit.ini was not handed to the newer load"
 [[ ! -e $store/0002/原文件/shared.txt ]] || fail "the newer load still keeps a shared.txt the game never had"
-expect_menu one-loaded "" '+刷新' - '~卸载此地图' '+还原全部原文件' '~已载入：沙漠古城'
+expect_menu one-loaded "" '+刷新' - '~卸载此地图' '+还原全部原文件' '>已载入（1）'
 
 # Restore everything: Down counts the grayed item like any other.
 choose_menu_item 3

@@ -169,29 +169,48 @@ MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeout
                   GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
                   seen_.items.push_back(text);
                   seen_.states.push_back(GetMenuState(menu, i, MF_BYPOSITION));
+                  std::vector<std::string> sub;
+                  HMENU subMenu = GetSubMenu(menu, i);
+                  for (int j = 0; subMenu && j < GetMenuItemCount(subMenu); ++j) {
+                      char subText[128] = {};
+                      GetMenuStringA(subMenu, j, subText, sizeof(subText), MF_BYPOSITION);
+                      sub.push_back(subText);
+                  }
+                  seen_.subItems.push_back(std::move(sub));
               }
               const auto press = [this](WPARAM key) {
                   PostMessageA(target_, WM_KEYDOWN, key, 1);
                   PostMessageA(target_, WM_KEYUP, key, 0xC0000001);
               };
+              const auto highlightedIn = [](HMENU m) {
+                  for (int i = 0; m && i < GetMenuItemCount(m); ++i)
+                      if (GetMenuState(m, i, MF_BYPOSITION) & MF_HILITE) return i;
+                  return -1;
+              };
+              // Down until the wanted item of `m` is the highlighted one.
+              const auto moveTo = [&](HMENU m, int wanted) {
+                  for (int tries = 0; tries < 20 && highlightedIn(m) != wanted; ++tries) {
+                      const int before = highlightedIn(m);
+                      press(VK_DOWN);
+                      for (int wait = 0; wait < 50 && highlightedIn(m) == before; ++wait) Sleep(10);
+                  }
+              };
+              HMENU opened = menu;
               for (WPARAM key : keys_) {
                   if (key < kChoose) {
                       press(key);
                       Sleep(30);
-                      continue;
+                  } else if (key < kChooseInSubMenu) {
+                      const int wanted = static_cast<int>(key - kChoose);
+                      moveTo(menu, wanted);
+                      opened = GetSubMenu(menu, wanted);
+                      press(VK_RETURN);
+                  } else {
+                      // The sub-menu opens with its first item highlighted.
+                      for (int wait = 0; wait < 100 && highlightedIn(opened) < 0; ++wait) Sleep(10);
+                      moveTo(opened, static_cast<int>(key - kChooseInSubMenu));
+                      press(VK_RETURN);
                   }
-                  const int wanted = static_cast<int>(key - kChoose);
-                  const auto highlighted = [menu] {
-                      for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
-                          if (GetMenuState(menu, i, MF_BYPOSITION) & MF_HILITE) return i;
-                      return -1;
-                  };
-                  for (int tries = 0; tries < 20 && highlighted() != wanted; ++tries) {
-                      const int before = highlighted();
-                      press(VK_DOWN);
-                      for (int wait = 0; wait < 50 && highlighted() == before; ++wait) Sleep(10);
-                  }
-                  press(VK_RETURN);
               }
               return;
           }

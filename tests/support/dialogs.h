@@ -82,6 +82,13 @@ public:
     // highlighted one, then Enter. Slow machines lose no key this way.
     static constexpr WPARAM kChoose = 0x10000;
     static std::vector<WPARAM> choose(int position) { return {kChoose + static_cast<WPARAM>(position)}; }
+    // Opens the sub-menu at `position` (Enter highlights its first item),
+    // then chooses the sub-menu's item at `item` likewise.
+    static constexpr WPARAM kChooseInSubMenu = 0x20000;
+    static std::vector<WPARAM> chooseIn(int position, int item)
+    {
+        return {kChoose + static_cast<WPARAM>(position), kChooseInSubMenu + static_cast<WPARAM>(item)};
+    }
     ~MenuWatcher();
 
     struct Seen {
@@ -89,6 +96,7 @@ public:
         RECT rect = {};
         std::vector<std::string> items;
         std::vector<UINT> states;  // GetMenuState of each item
+        std::vector<std::vector<std::string>> subItems;  // of each item's sub-menu (empty: none)
     };
     const Seen& join();
 
