@@ -379,7 +379,7 @@ TEST(ArchiveUnpack, EntriesThatTogetherDeclareTooMuchForTheArchiveAreRefused)
         EXPECT_EQ(c.options.maxArchiveRatio, r.sizes.ratio);
         EXPECT_EQ(c.zip.size(), r.sizes.archive);
         EXPECT_GT(r.sizes.declared, c.options.maxArchiveRatio * r.sizes.archive);
-        EXPECT_NE(std::string::npos, said(r).find("压缩炸弹")) << said(r);
+        EXPECT_NE(std::string::npos, said(r).find("远超正常地图")) << said(r);
         EXPECT_TRUE(s.libraryTree().empty()) << "nothing written";
     }
 }
