@@ -64,6 +64,17 @@ bool isArchiveName(const std::string& name)
     return name.size() > 4 && paths::sameName(name.substr(name.size() - 4), ".zip");
 }
 
+bool isOtherArchiveName(const std::string& name)
+{
+    static const char* const kEndings[] = {".rar", ".7z",  ".tar", ".gz",  ".tgz", ".bz2", ".xz",  ".zst",
+                                           ".cab", ".lzh", ".lha", ".arj", ".ace", ".zipx", ".001", ".iso"};
+    for (const char* ending : kEndings) {
+        const std::string tail(ending);
+        if (name.size() > tail.size() && paths::sameName(name.substr(name.size() - tail.size()), tail)) return true;
+    }
+    return false;
+}
+
 std::string mapNameFromArchivePath(const std::string& zipPath)
 {
     std::string name = paths::lastName(zipPath);

@@ -25,6 +25,10 @@ std::string nextFreeMapName(const std::string& library, const std::string& name,
 // True for a file name ending in ".zip" (any case) with a name before it.
 bool isArchiveName(const std::string& name);
 
+// True for a file name with the ending of another common kind of archive
+// (.rar, .7z, .tar, .gz, ...), which only an archiver can unpack.
+bool isOtherArchiveName(const std::string& name);
+
 // The map name an archive suggests: its file name without the folder and
 // without ".zip" (any case). Not checked with isValidMapName.
 std::string mapNameFromArchivePath(const std::string& zipPath);

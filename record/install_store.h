@@ -56,6 +56,7 @@ struct Leftover {
     std::string path;  // relative to the game folder
     DWORD error = 0;
     unsigned load = 0;  // the load that still records it
+    bool added = false; // the load put it where no file stood: it has no original
 };
 
 // Why a command on the store stopped before it was done.

@@ -204,7 +204,7 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
             error = e.existedBefore ? moveSavedOn(store, id, h.newer->id, e)
                                     : removeFile(store.savedPath(h.newer->id, e.path));
         if (error) {
-            leftovers->push_back({e.path, error, id});
+            leftovers->push_back({e.path, error, id, !e.existedBefore});
             continue;
         }
         done[h.mine] = true;
@@ -219,8 +219,8 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         DWORD error = 0;
         switch (putBackFile(store, id, e, &error)) {
         case PutBack::Done:    done[i] = true; break;
-        case PutBack::Changed: leftovers->push_back({e.path, 0, id}); break;
-        case PutBack::Failed:  leftovers->push_back({e.path, error, id}); break;
+        case PutBack::Changed: leftovers->push_back({e.path, 0, id, !e.existedBefore}); break;
+        case PutBack::Failed:  leftovers->push_back({e.path, error, id, !e.existedBefore}); break;
         }
         step("put-back", count++);
     }

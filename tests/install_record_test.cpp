@@ -293,14 +293,22 @@ TEST(InstallRecord, ALockedGameFileStaysRecordedUntilItCanBePutBack)
 {
     RecordWorld world;
     ASSERT_TRUE(world.load(0));
-    const std::string a = world.game() + "\\data\\a.txt";
+    const std::string a = world.game() + "\\data\\a.txt", added = world.game() + "\\data\\new0.txt";
     HANDLE held = CreateFileA(a.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE heldAdded = CreateFileA(added.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    const auto leftovers = record::takeOutAll(world.game()).leftovers;
+    ASSERT_NE(INVALID_HANDLE_VALUE, heldAdded);
+    auto leftovers = record::takeOutAll(world.game()).leftovers;
     CloseHandle(held);
-    ASSERT_EQ(1u, leftovers.size());
+    CloseHandle(heldAdded);
+    ASSERT_EQ(2u, leftovers.size());
+    std::sort(leftovers.begin(), leftovers.end(),
+              [](const record::Leftover& x, const record::Leftover& y) { return x.path < y.path; });
     EXPECT_EQ("data\\a.txt", leftovers[0].path);
-    EXPECT_NE(0u, leftovers[0].error);
+    EXPECT_EQ("data\\new0.txt", leftovers[1].path);
+    for (const record::Leftover& l : leftovers) EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), l.error) << l.path;
+    EXPECT_FALSE(leftovers[0].added);
+    EXPECT_TRUE(leftovers[1].added) << "the game folder had no such file: there is no original";
     EXPECT_EQ(world.maps()[0].items.at("data\\a.txt"), readFile(a));
     EXPECT_EQ("original a", readFile(world.game() + "\\" + record::kStoreName + "\\0001\\原文件\\data\\a.txt"))
         << "a put-back that failed keeps the saved original";

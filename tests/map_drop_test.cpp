@@ -247,6 +247,8 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
     ui::refreshMapList();
     writeFile(downloads / "readme.txt", "text");
     writeFile(downloads / "地图 .zip", mapArchive());
+    writeFile(downloads / "冰雪.rar", "Rar!");
+    writeFile(downloads / "冰雪.7Z", "7z");
     const std::string parentOfLibrary = library.path().substr(0, library.path().rfind('\\'));
     struct Row {
         std::string path;
@@ -259,6 +261,8 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
         {library / "已有", "它已在地图目录中"},
         {parentOfLibrary, "地图目录在它里面"},
         {downloads / "地图 .zip", "它的名字不能用作地图名"},
+        {downloads / "冰雪.rar", "Quenmark读不了这种压缩包"},
+        {downloads / "冰雪.7Z", "Quenmark读不了这种压缩包"},
     };
     const auto before = snapshotTree(library.path());
     std::vector<std::string> paths;
@@ -267,7 +271,9 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
         paths.push_back(row.path);
         expected += row.path + "（" + row.reason + "）\r\n";
     }
-    expected += std::string("\r\n") + kWhatCanBeDropped;
+    expected += std::string("\r\n") + kWhatCanBeDropped +
+                "\r\n.rar、.7z等压缩包请先用解压软件解压，再把解压出来的地图文件夹拖到窗口上；"
+                "也可以把地图文件夹放进地图目录，然后选择“刷新”。";
 
     const auto seen = drop(paths, {IDOK});
 
@@ -290,6 +296,25 @@ TEST_F(MapDropTest, WithoutAListedLibraryADropIsRefused)
         EXPECT_EQ(std::string("请先设置地图目录，再把地图拖到窗口上。\r\n\r\n") + kWhatCanBeDropped, seen[0].text);
         EXPECT_FALSE(exists(downloads / "no library"));
     }
+}
+
+// A folder typed into the box is not the listed one: the drop waits for
+// the player to list it, and neither folder changes.
+TEST_F(MapDropTest, ALibraryTypedButNotListedAsksForRefreshFirst)
+{
+    writeMapFolder(downloads / "m");
+    TempDir typed("qmtyped");
+    ui::mapDir = typed.path();
+    const auto before = snapshotTree(library.path());
+
+    const auto seen = drop({downloads / "m"}, {IDOK});
+
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("“地图：”里的地图目录还没有列出。请先选择“刷新”，再把地图拖到窗口上。", seen[0].text);
+    EXPECT_EQ("", describeDifference(before, snapshotTree(library.path())));
+    EXPECT_TRUE(snapshotTree(typed.path()).empty());
+
+    ui::mapDir = library.path();
 }
 
 TEST_F(MapDropTest, AnArchiveThatCannotBeUnpackedIsReportedAndLeavesNothing)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "common/system_reason.h"
 #include "record/install_store.h"
 #include "support/dialogs.h"
 #include "support/files.h"
@@ -184,9 +185,10 @@ TEST_F(RecordCommandsTest, RestoreAllReportsWhatCouldNotBePutBackAndRetries)
     EXPECT_EQ(kKeepCurrentQuestion, seen[2].text);
     EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[2].buttons);
     const std::string& report = seen[1].text;
-    EXPECT_EQ(0u, report.find("以下文件未能还原，原文件仍保存在备份中。处理后再次选择此命令即可重试：\r\n")) << report;
-    EXPECT_NE(std::string::npos, report.find("（载入后已被改动）")) << report;
+    EXPECT_EQ(0u, report.find("下列文件这次没有还原。\r\n\r\n载入后已被改动，")) << report;
+    EXPECT_NE(std::string::npos, report.find("\r\nf0.txt（地图新添的文件，流星目录原来没有它）\r\n")) << report;
     EXPECT_NE(std::string::npos, report.find("……另有2个文件")) << report;
+    EXPECT_EQ(std::string::npos, report.find("原文件仍保存")) << "files the load added have no original";
     EXPECT_EQ("original a", readFile(game / "a.txt")) << "the rest is put back";
     EXPECT_FALSE(exists(game / "b.txt"));
     EXPECT_EQ("changed by the game", readFile(game / "f0.txt"));
@@ -211,7 +213,8 @@ TEST_F(RecordCommandsTest, FilesChangedSinceTheLoadCanBeKeptSoTheLoadCloses)
     rightClickList(MenuWatcher::choose(2));
     const auto& seen = watcher.join();
     ASSERT_EQ(4u, seen.size());
-    EXPECT_NE(std::string::npos, seen[1].text.find("a.txt（载入后已被改动）")) << seen[1].text;
+    EXPECT_NE(std::string::npos, seen[1].text.find("Quenmark没有动它们：\r\na.txt\r\n")) << seen[1].text;
+    EXPECT_NE(std::string::npos, seen[1].text.find("\r\n它们载入前的原文件仍保存在备份中。")) << seen[1].text;
     EXPECT_EQ(kKeepCurrentQuestion, seen[2].text);
     EXPECT_EQ("已保留这些文件的当前版本。", seen[3].text);
     EXPECT_EQ("patched by the game", readFile(game / "a.txt"));
@@ -398,18 +401,28 @@ TEST(RecordTexts, TheLoadedMapsAreNamedOnceInLoadOrder)
     for (const Row& row : rows) EXPECT_EQ(row.names, loadedNames(row.maps));
 }
 
-TEST(RecordTexts, TheReportListsTenFilesThenHowManyMore)
+TEST(RecordTexts, TheReportGroupsFilesByWhatThePlayerCanDo)
 {
-    std::vector<record::Leftover> leftovers;
-    for (int i = 0; i < 13; ++i) leftovers.push_back({"f" + std::to_string(i), i == 1 ? DWORD(ERROR_SHARING_VIOLATION) : 0u});
-    const std::string report = leftoverReport(leftovers);
-    EXPECT_NE(std::string::npos, report.find("\r\nf0（载入后已被改动）\r\n"));
+    const std::vector<record::Leftover> leftovers = {
+        {"changed.txt", 0, 1, false},
+        {"busy.dat", ERROR_SHARING_VIOLATION, 1, false},
+        {"odd.dat", ERROR_DISK_FULL, 2, false},
+        {"new.dat", ERROR_LOCK_VIOLATION, 2, true},
+    };
+    EXPECT_EQ("下列文件这次没有还原。\r\n\r\n"
+              "正被其他程序使用，多半是游戏还开着。请先退出游戏，再次选择此命令：\r\n"
+              "busy.dat\r\nnew.dat（地图新添的文件，流星目录原来没有它）\r\n\r\n"
+              "载入后已被改动，可能是游戏更新了它们或您改过它们，Quenmark没有动它们：\r\nchanged.txt\r\n\r\n"
+              "无法处理，处理好原因后再次选择此命令即可重试：\r\nodd.dat（" +
+                  text::systemReason(ERROR_DISK_FULL) +
+                  "）\r\n\r\n"
+                  "除了地图新添的文件，它们载入前的原文件仍保存在备份中。",
+              leftoverReport(leftovers));
+
+    std::vector<record::Leftover> many;
+    for (int i = 0; i < 13; ++i) many.push_back({"f" + std::to_string(i), 0, 1, true});
+    const std::string report = leftoverReport(many);
     EXPECT_NE(std::string::npos, report.find("\r\nf9（"));
     EXPECT_EQ(std::string::npos, report.find("f10"));
-    EXPECT_EQ(report.size() - std::string("……另有3个文件").size(), report.find("……另有3个文件"));
-    EXPECT_EQ(std::string::npos, report.find("f1（载入后已被改动）")) << "a locked file says the system's reason";
-
-    leftovers.resize(1);
-    EXPECT_EQ("以下文件未能还原，原文件仍保存在备份中。处理后再次选择此命令即可重试：\r\nf0（载入后已被改动）",
-              leftoverReport(leftovers));
+    EXPECT_EQ(report.size() - std::string("……另有3个文件").size(), report.find("……另有3个文件")) << report;
 }

@@ -13,6 +13,7 @@
 #include "common/gbk_path.h"
 #include "common/path_forms.h"
 #include "common/system_reason.h"
+#include "ui/folder_settings.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
 #include "ui/message_box.h"
@@ -26,6 +27,10 @@ namespace ui {
 namespace {
 
 constexpr char kWhatCanBeDropped[] = "可以拖到窗口上的是地图文件夹和.zip压缩包，它们会被加入地图目录。";
+constexpr char kOtherArchiveReason[] = "Quenmark读不了这种压缩包";
+constexpr char kOtherArchiveAdvice[] =
+    ".rar、.7z等压缩包请先用解压软件解压，再把解压出来的地图文件夹拖到窗口上；"
+    "也可以把地图文件夹放进地图目录，然后选择“刷新”。";
 constexpr std::size_t kMostNamesListed = 10;
 // An archive declaring this much shows its progress dialog at once: at
 // some 50-60 MB a second under Wine it takes over half a second anyway.
@@ -72,7 +77,9 @@ const char* classify(const std::string& path, const std::string& home, Addition*
         addition->kind = Kind::Folder;
         addition->name = paths::lastName(path);
     } else {
-        if (!archive::isArchiveName(paths::lastName(path))) return "它不是文件夹，也不是.zip压缩包";
+        const std::string name = paths::lastName(path);
+        if (archive::isOtherArchiveName(name)) return kOtherArchiveReason;
+        if (!archive::isArchiveName(name)) return "它不是文件夹，也不是.zip压缩包";
         addition->kind = Kind::Archive;
         addition->name = archive::mapNameFromArchivePath(path);
     }
@@ -204,6 +211,12 @@ void addDroppedMaps(const std::vector<std::string>& paths)
 {
     if (paths.empty()) return;
     const std::string library = listedLibrary();
+    // Maps go where the list was read from; a folder typed into the box
+    // since then is not what the player sees listed.
+    if (!mapDir.empty() && mapDir != library && !paths::sameName(paths::fullPath(mapDir), paths::fullPath(library))) {
+        showMessage("“地图：”里的地图目录还没有列出。请先选择“刷新”，再把地图拖到窗口上。", MB_ICONWARNING);
+        return;
+    }
     if (library.empty() || !files::folderExists(library)) {
         showMessage(std::string("请先设置地图目录，再把地图拖到窗口上。\r\n\r\n") + kWhatCanBeDropped, MB_ICONWARNING);
         return;
@@ -212,15 +225,20 @@ void addDroppedMaps(const std::vector<std::string>& paths)
     const std::string home = paths::fullPath(library);
     std::vector<Addition> additions;
     std::vector<std::string> refusals;
+    bool otherArchives = false;
     for (const std::string& path : paths) {
         Addition addition;
         addition.order = additions.size() + refusals.size();
-        if (const char* reason = classify(path, home, &addition))
+        if (const char* reason = classify(path, home, &addition)) {
             refusals.push_back(notAddedLine(path, reason));
-        else
+            otherArchives = otherArchives || reason == kOtherArchiveReason;
+        } else {
             additions.push_back(addition);
+        }
     }
-    if (!refusals.empty()) reportNotAdded(refusals, kWhatCanBeDropped);
+    if (!refusals.empty())
+        reportNotAdded(refusals, otherArchives ? std::string(kWhatCanBeDropped) + "\r\n" + kOtherArchiveAdvice
+                                               : std::string(kWhatCanBeDropped));
     if (additions.empty()) return;
 
     // What an earlier run left half done must not count as taken names.

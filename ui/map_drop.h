@@ -15,7 +15,11 @@
 //   " (3)", ..., Cancel adds nothing of the drop.
 // - Anything else (a plain file, the library itself, a folder inside it or
 //   holding it, a name no map can have, a drop with no library listed) is
-//   named in a box that says what can be dropped, and left alone.
+//   named in a box that says what can be dropped, and left alone; an
+//   archive of another kind (.rar, .7z, ...) gets the advice to unpack it
+//   with an archiver first.
+// - A drop while the box names a library that has not been listed yet asks
+//   the player to choose "刷新" first.
 //
 // Maps go into the library the list was read from (listedLibrary), the one
 // the player sees. Afterwards the list is read again and the first new map

@@ -43,7 +43,7 @@ bool offeredForRefusal(const record::CommandResult& result)
         std::size_t refused = 0;
         for (const record::Leftover& l : result.leftovers) refused += deniedByWindows(l.error) ? 1 : 0;
         if (!refused) return false;
-        outcome = std::to_string(refused) + "个文件未能还原，原文件仍保存在备份中。";
+        outcome = std::to_string(refused) + "个文件没有还原，其余的已完成。";
     } else {
         return false;
     }
@@ -98,14 +98,40 @@ std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps)
 
 std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
 {
-    std::string report = "以下文件未能还原，原文件仍保存在备份中。处理后再次选择此命令即可重试：\r\n";
-    for (std::size_t i = 0; i < leftovers.size() && i < kReportedFiles; ++i) {
-        const record::Leftover& l = leftovers[i];
-        report += l.path + "（" + (l.error ? text::systemReason(l.error) : std::string("载入后已被改动")) + "）\r\n";
+    // Grouped by what the player can do about them; an added file is
+    // marked, because "its original is saved" is not true of it.
+    enum Group { InUse, Changed, Failed, Groups };
+    static const char* const kHeadings[Groups] = {
+        "正被其他程序使用，多半是游戏还开着。请先退出游戏，再次选择此命令：",
+        "载入后已被改动，可能是游戏更新了它们或您改过它们，Quenmark没有动它们：",
+        "无法处理，处理好原因后再次选择此命令即可重试：",
+    };
+    const auto groupOf = [](const record::Leftover& l) {
+        if (!l.error) return Changed;
+        const bool inUse =
+            l.error == ERROR_SHARING_VIOLATION || l.error == ERROR_LOCK_VIOLATION || l.error == ERROR_USER_MAPPED_FILE;
+        return inUse ? InUse : Failed;
+    };
+    std::string report = "下列文件这次没有还原。\r\n";
+    std::size_t shown = 0, added = 0;
+    for (const record::Leftover& l : leftovers) added += l.added ? 1 : 0;
+    for (int group = InUse; group < Groups; ++group) {
+        std::string lines;
+        for (const record::Leftover& l : leftovers) {
+            if (groupOf(l) != group || shown == kReportedFiles) continue;
+            ++shown;
+            std::string notes;
+            if (group == Failed) notes = text::systemReason(l.error);
+            if (l.added) notes += std::string(notes.empty() ? "" : "；") + "地图新添的文件，流星目录原来没有它";
+            lines += l.path + (notes.empty() ? std::string() : "（" + notes + "）") + "\r\n";
+        }
+        if (!lines.empty()) report += std::string("\r\n") + kHeadings[group] + "\r\n" + lines;
     }
-    if (leftovers.size() > kReportedFiles)
-        report += "……另有" + std::to_string(leftovers.size() - kReportedFiles) + "个文件\r\n";
-    report.resize(report.size() - 2);
+    if (leftovers.size() > shown) report += "……另有" + std::to_string(leftovers.size() - shown) + "个文件\r\n";
+    if (added < leftovers.size())
+        report += added ? "\r\n除了地图新添的文件，它们载入前的原文件仍保存在备份中。"
+                        : "\r\n它们载入前的原文件仍保存在备份中。";
+    while (report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0) report.resize(report.size() - 2);
     return report;
 }
 

@@ -37,8 +37,9 @@ RecordMenuState recordMenuState();
 // counts at its newest load.
 std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps);
 
-// The report of a take-out with leftovers: at most kReportedFiles files
-// with why each stayed, then how many more.
+// The report of a take-out with leftovers, grouped by what the player can
+// do (a file in use, a file changed since its load, any other failure with
+// the system's reason): at most kReportedFiles files, then how many more.
 constexpr std::size_t kReportedFiles = 10;
 std::string leftoverReport(const std::vector<record::Leftover>& leftovers);
 
