@@ -65,3 +65,13 @@ add_test(NAME Guide.txt
 add_test(NAME Guide.txtFaultsCaught
          COMMAND ${QM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/guide_txt_check.py --faults
                  ${QM_GUIDE_TXT} ${CMAKE_SOURCE_DIR}/docs/使用说明.md)
+
+# The guide's words: what it quotes is the program's (or Windows') own, one
+# word for each thing, and the topics a player needs are there; the second
+# entry makes sure the check catches the faults it is there for.
+add_test(NAME Guide.words
+         COMMAND ${QM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/guide_words_check.py
+                 ${CMAKE_SOURCE_DIR}/docs/使用说明.md ${CMAKE_SOURCE_DIR})
+add_test(NAME Guide.wordsFaultsCaught
+         COMMAND ${QM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/guide_words_check.py --faults
+                 ${CMAKE_SOURCE_DIR}/docs/使用说明.md ${CMAKE_SOURCE_DIR})

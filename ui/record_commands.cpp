@@ -43,7 +43,9 @@ bool offeredForRefusal(const record::CommandResult& result)
         std::size_t refused = 0;
         for (const record::Leftover& l : result.leftovers) refused += deniedByWindows(l.error) ? 1 : 0;
         if (!refused) return false;
-        outcome = std::to_string(refused) + "个文件没有还原，其余的已完成。";
+        // Windows also refuses to replace a program that is running, so the
+        // game may be the cause rather than the folder's protection.
+        outcome = std::to_string(refused) + "个文件没有还原，其余的已完成。如果游戏还开着，请先退出游戏，再次选择此命令。";
     } else {
         return false;
     }
