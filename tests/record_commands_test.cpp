@@ -288,7 +288,7 @@ TEST_F(RecordCommandsTest, AMapOfOneFolderTheGameLacksIsAskedAbout)
     loadSelectedMap();
     const auto& seen = no.join();
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("这张地图里只有一个文件夹冰雪王国，流星目录里没有同名的文件夹。\r\n"
+    EXPECT_EQ("这张地图里只有一个文件夹“冰雪王国”，流星目录里没有同名的文件夹。\r\n"
               "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
               seen[0].text);
     EXPECT_EQ(before, snapshotTree(game.path()));

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ from the real program, as a player's screen
 # shows them: the window at rest, a button under the pointer, the folder
-# browser that a "+" button opens, the box after a load, the list's menu
-# with two maps loaded, and the question when a dropped .zip is named like a
-# map of the library.
+# browser that a "+" button opens, the box after a load, the questions
+# before a load over a loaded map's files and before a load of a map packed
+# one folder too deep, the list's menu with two maps loaded and their
+# sub-menu open, and the question when a dropped .zip is named like a map of
+# the library.
 #
 # The program runs under Wine on a virtual display of its own, in a Wine
 # prefix of its own, from drive D: of that prefix: a folder holding
@@ -75,6 +77,9 @@ printf '[units]\r\nplayer=6\r\n' > "$library/沙漠古城/unit.ini"
 printf 'desert\r\n' > "$library/沙漠古城/maps/desert.map"
 printf 'wind\r\n' > "$library/沙漠古城/sound/wind.wav"
 printf 'stars\r\n' > "$library/星空迷宫/maps/stars.map"
+# A download packed one folder too deep.
+mkdir -p "$library/草原/草原/maps"
+printf 'grass\r\n' > "$library/草原/草原/maps/grass.map"
 cp "$out/Quenmark.exe" "$drive/Quenmark.exe"
 printf '[目录]\r\n目录=D:\\流星\r\n地图=D:\\地图\r\n' | iconv -f UTF-8 -t GBK > "$drive/DTconfig.ini"
 cp "$out/qmprobe.exe" "$WINEPREFIX/drive_c/qmprobe.exe"
@@ -121,20 +126,35 @@ dialog_open() { [[ -n $(probe dialog) ]]; }
 menu_open() { [[ $(probe menu) == open ]]; }
 shown_windows() { (($(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l) > $1)); }
 
-select_map() { # by name, with a click as a player selects
+select_map() { # by name, as a player selects
   local i=0 name
   while IFS= read -r name; do
-    if [[ $name == "$1" ]]; then pointer_to 230 $((33 + 2 + i * 14 + 6)); xdotool click 1; sleep 0.3; return 0; fi
+    if [[ $name == "$1" ]]; then
+      # The first row by a click, the rest by the arrow key: a row's height
+      # depends on the font the system gives the list.
+      pointer_to 230 41
+      xdotool click 1
+      sleep 0.3
+      for ((; i > 0; i--)); do xdotool key Down; sleep 0.1; done
+      i=$(($(probe list | grep -n -x -F -- "$1" | cut -d: -f1) - 1))
+      [[ $(probe selection) == "$i" ]] || fail "a click on $1 (row $i) selected row $(probe selection)"
+      return 0
+    fi
     i=$((i + 1))
   done < <(probe list)
   fail "the list has no map $1"
 }
-load_map() { # NAME [SHOT]: the load button, Yes to the shell's replace questions, the box
+load_map() { # NAME [SHOT [QUESTION_SHOT]]: the load button, Yes to the questions, the box
   local caption text
   select_map "$1"
   pointer_to 60 135
   xdotool click 1
   while wait_for dialog_open && { read -r caption; read -r text; } < <(probe dialog); do
+    if [[ $text == 这张地图会替换已载入地图的文件：* && -n ${3:-} ]]; then
+      pointer_to 5 260
+      sleep 0.4
+      shot "$3"
+    fi
     [[ $caption == 信息： && $text != 这张地图会替换已载入地图的文件：* ]] && break
     probe answer 6
     sleep 0.5
@@ -162,13 +182,35 @@ pointer_to 60 135
 shot button-hover
 
 load_map 冰雪王国 load-done
-load_map 沙漠古城
+load_map 沙漠古城 "" load-overwrite
+
+# The map packed one folder too deep: the question, answered No.
+select_map 草原
+pointer_to 60 135
+xdotool click 1
+wait_for dialog_open || fail "no question for the map of one folder"
+{ read -r caption; read -r text; } < <(probe dialog)
+[[ $text == 这张地图里只有一个文件夹“草原”* ]] || fail "loading 草原 asked \"$text\""
+pointer_to 5 260
+sleep 0.4
+shot load-extra-folder
+probe answer 7
+sleep 0.6
+
+# The list's menu with its last item, the loaded maps, open.
 select_map 冰雪王国
 pointer_to 230 150
 xdotool click 3
 wait_for menu_open || fail "the list's menu did not open"
 sleep 0.4
+for key in Down Down Down Down Right; do
+  xdotool key "$key"
+  sleep 0.3
+done
+sleep 0.4
 shot list-menu
+xdotool key Escape
+sleep 0.3
 xdotool key Escape
 wait_for eval '! menu_open'
 
@@ -216,7 +258,8 @@ probe close
 wait "$program_pid" || true
 program_pid=
 cd "$qm_root"
-for picture in window button-hover load-done list-menu folder-browser drop-question; do
+pictures=(window button-hover load-done load-overwrite load-extra-folder list-menu folder-browser drop-question)
+for picture in "${pictures[@]}"; do
   cp "$shots/$picture.png" "docs/$picture.png"
 done
-echo "screenshots: docs/{window,button-hover,load-done,list-menu,folder-browser,drop-question}.png"
+echo "screenshots: ${pictures[*]/%/.png} in docs/"

@@ -117,7 +117,7 @@ void loadSelectedMap()
     if (refuseRecordStore(map)) return;
     const std::string extra = extraFolderLevel(map);
     if (!extra.empty() &&
-        showMessage("这张地图里只有一个文件夹" + extra + "，流星目录里没有同名的文件夹。\r\n"
+        showMessage("这张地图里只有一个文件夹“" + extra + "”，流星目录里没有同名的文件夹。\r\n"
                     "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
                     MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes)
         return;
