@@ -343,6 +343,8 @@ TEST_F(MapDropTest, AnArchiveThatCannotBeUnpackedIsReportedAndLeavesNothing)
     ASSERT_EQ(1u, seen.size());
     const std::string& text = seen[0].text;
     EXPECT_EQ(0u, text.find(kNotAdded)) << text;
+    for (const char* jargon : {"CRC", "Deflate", "条目", "压缩炸弹", "错误 "})
+        EXPECT_EQ(std::string::npos, text.find(jargon)) << jargon << "\n" << text;
     for (const Row& row : rows) {
         const std::size_t at = text.find(downloads / row.file + "（");
         ASSERT_NE(std::string::npos, at) << row.file << "\n" << text;

@@ -291,6 +291,8 @@ TEST_F(RecordCommandsTest, AMapOfOneFolderTheGameLacksIsAskedAbout)
     EXPECT_EQ("这张地图里只有一个文件夹“冰雪王国”，流星目录里没有同名的文件夹。\r\n"
               "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
               seen[0].text);
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[0].buttons);
     EXPECT_EQ(before, snapshotTree(game.path()));
 
     makeDir(game / "冰雪王国");  // the game has that folder: no question of ours
