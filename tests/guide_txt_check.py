@@ -17,6 +17,8 @@ file the release package carries for Notepad on a Chinese Windows:
 import re
 import sys
 
+from fault_table import report, run_faults
+
 
 def marks_dropped(markdown):
     """The guide's text as the text file must hold it: without its pictures,
@@ -106,25 +108,10 @@ def main():
     with open(args[1], encoding="utf-8") as f:
         markdown = f.read()
 
-    if not faults:
-        found = problems(data, markdown)
-        for problem in found:
-            print(f"{args[0]}: {problem}")
-        if found:
-            sys.exit(1)
-        lines = data.count(b"\r\n")
-        print(f"{args[0]}: GBK, CR LF, the guide's text: {len(data)} bytes, {lines} lines")
-        return
-
-    missed = []
-    if problems(data, markdown):
-        sys.exit(f"{args[0]} is not good to begin with")
-    for name, make in FAULTS:
-        found = problems(make(data), markdown)
-        print(f"{name}: {'; '.join(found) if found else 'NOT CAUGHT'}")
-        if not found:
-            missed.append(name)
-    sys.exit(f"not caught: {', '.join(missed)}" if missed else 0)
+    if faults:
+        run_faults(args[0], data, FAULTS, lambda bytes_: problems(bytes_, markdown))
+    lines = data.count(b"\r\n")
+    report(args[0], problems(data, markdown), f"GBK, CR LF, the guide's text: {len(data)} bytes, {lines} lines")
 
 
 if __name__ == "__main__":

@@ -19,6 +19,8 @@ import os
 import re
 import sys
 
+from fault_table import report, run_faults
+
 # Texts of Windows itself that the guide quotes: buttons, the shell's
 # replace question on Windows 10/11 and 7, Explorer's menu item.
 WINDOWS_TEXTS = {
@@ -144,25 +146,10 @@ def main():
         markdown = f.read()
     strings = program_strings(args[1])
 
-    found = problems(markdown, strings)
-    if not faults:
-        for problem in found:
-            print(f"{args[0]}: {problem}")
-        if found:
-            sys.exit(1)
-        print(f"{args[0]}: {len(quotes(markdown))} quotes, all the program's or Windows' own; words and topics as they should be")
-        return
-
-    if found:
-        sys.exit(f"{args[0]} is not good to begin with")
-    missed = []
-    for name, make in FAULTS:
-        changed = make(markdown)
-        result = problems(changed, strings) if changed != markdown else []
-        print(f"{name}: {'; '.join(result) if result else 'NOT CAUGHT'}")
-        if not result:
-            missed.append(name)
-    sys.exit(f"not caught: {', '.join(missed)}" if missed else 0)
+    if faults:
+        run_faults(args[0], markdown, FAULTS, lambda text: problems(text, strings))
+    report(args[0], problems(markdown, strings),
+           f"{len(quotes(markdown))} quotes, all the program's or Windows' own; words and topics as they should be")
 
 
 if __name__ == "__main__":
