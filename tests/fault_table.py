@@ -4,6 +4,18 @@ input."""
 import sys
 
 
+def arguments(usage):
+    """The two paths of the command line and whether --faults came first;
+    exits with `usage` for anything else."""
+    args = sys.argv[1:]
+    faults = args[:1] == ["--faults"]
+    if faults:
+        args = args[1:]
+    if len(args) != 2:
+        sys.exit(usage)
+    return faults, args
+
+
 def report(path, found, summary):
     """Prints each problem and fails, or prints the summary."""
     for problem in found:

@@ -17,7 +17,7 @@ file the release package carries for Notepad on a Chinese Windows:
 import re
 import sys
 
-from fault_table import report, run_faults
+from fault_table import arguments, report, run_faults
 
 
 def marks_dropped(markdown):
@@ -97,12 +97,7 @@ FAULTS = [
 
 
 def main():
-    args = sys.argv[1:]
-    faults = args[:1] == ["--faults"]
-    if faults:
-        args = args[1:]
-    if len(args) != 2:
-        sys.exit(__doc__)
+    faults, args = arguments(__doc__)
     with open(args[0], "rb") as f:
         data = f.read()
     with open(args[1], encoding="utf-8") as f:

@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-from fault_table import report, run_faults
+from fault_table import arguments, report, run_faults
 
 # Texts of Windows itself that the guide quotes: buttons, the shell's
 # replace question on Windows 10/11 and 7, Explorer's menu item.
@@ -136,12 +136,7 @@ FAULTS = [
 
 
 def main():
-    args = sys.argv[1:]
-    faults = args[:1] == ["--faults"]
-    if faults:
-        args = args[1:]
-    if len(args) != 2:
-        sys.exit(__doc__)
+    faults, args = arguments(__doc__)
     with open(args[0], encoding="utf-8") as f:
         markdown = f.read()
     strings = program_strings(args[1])
