@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/ansi_text.h"
+#include "common/gbk_path.h"
 #include "record/file_stamp.h"
 #include "record/take_out.h"
 
@@ -61,9 +62,8 @@ private:
 bool takeOutWhere(const Store& store, std::vector<LoadRecord>& records, const std::string& mapName, bool all,
                   CommandResult* result)
 {
-    const std::string wanted = text::foldCase(mapName);
     for (std::size_t i = records.size(); i-- > 0;) {
-        if (!all && text::foldCase(records[i].map) != wanted) continue;
+        if (!all && !paths::sameName(records[i].map, mapName)) continue;
         if (!takeOut(store, records, i, &result->leftovers, &result->fault)) {
             result->halt = Halt::RecordFault;
             return false;
@@ -92,8 +92,8 @@ CommandResult takeOutCommand(const std::string& game, const std::string& mapName
     CommandResult result;
     OwnedStore owned(game);
     if (!owned.open(false, &result)) return result;
-    // A halt is in the result already; what was done before it is recorded.
-    if (!takeOutWhere(owned.store, owned.contents.records, mapName, all, &result)) return result;
+    // A halt is in the result; what was done before it is recorded.
+    (void)takeOutWhere(owned.store, owned.contents.records, mapName, all, &result);
     return result;
 }
 

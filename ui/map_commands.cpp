@@ -71,10 +71,7 @@ std::string deleteQuestion(const std::string& entry)
     const std::string& library = listedLibrary();
     if (!paths::sameName(library, mapDir))
         question += "\r\n它在列表所列的地图目录" + library + "中，不是输入框中的目录。";
-    bool loaded = false;
-    if (!gameDir.empty())
-        for (const record::LoadedMap& m : record::loadedMaps(gameDir)) loaded |= paths::sameName(m.name, entry);
-    if (loaded)
+    if (!gameDir.empty() && isLoaded(record::loadedMaps(gameDir), entry))
         question += "\r\n这张地图已载入流星目录。从地图目录删除它，不会把它从流星目录卸载；"
                     "以后仍可以用“还原全部原文件”还原流星目录。";
     return question;

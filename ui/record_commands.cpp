@@ -21,6 +21,13 @@ const char kKeepCurrentQuestion[] =
 
 namespace {
 
+// What a refused load leaves: nothing changed, unless an earlier load of
+// the map was taken out before the refusal.
+std::string notLoadedText(bool gameChanged)
+{
+    return gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。";
+}
+
 bool anyChanged(const std::vector<record::Leftover>& leftovers)
 {
     for (const record::Leftover& l : leftovers)
@@ -98,6 +105,13 @@ std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps)
     return names;
 }
 
+bool isLoaded(const std::vector<record::LoadedMap>& maps, const std::string& name)
+{
+    for (const record::LoadedMap& map : maps)
+        if (!name.empty() && paths::sameName(map.name, name)) return true;
+    return false;
+}
+
 std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
 {
     // Grouped by what the player can do about them; an added file is
@@ -143,7 +157,7 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
     // Loading a loaded map again takes its earlier load out first: after
     // that, the game folder has changed even though this load did not run.
     const std::string changed = gameChanged ? "（它先前的载入已卸载）" : "";
-    const std::string unchanged = gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。";
+    const std::string unchanged = notLoadedText(gameChanged);
     const auto reason = [&] { return "\r\n原因：" + text::systemReason(refusal.error); };
     switch (refusal.why) {
     case Why::MapUnreadable:
@@ -184,7 +198,7 @@ void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, con
     std::string folder = gameDir;
     if (refusal.why == record::LoadRefusal::Why::MapUnreadable)
         folder = refusal.path.empty() ? mapFolder : paths::join(mapFolder, refusal.path);
-    offerAdministratorRun(folder, gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。");
+    offerAdministratorRun(folder, notLoadedText(gameChanged));
 }
 
 std::string overwriteQuestion(const std::vector<record::Overwritten>& maps)
@@ -228,8 +242,7 @@ RecordMenuState recordMenuState()
     state.damaged = view.damaged;
     state.anyLoaded = !maps.empty() || view.damaged;
     const std::string selected = selectedMapName();
-    for (const record::LoadedMap& map : maps)
-        if (!selected.empty() && paths::sameName(map.name, selected)) state.selectedLoaded = true;
+    state.selectedLoaded = isLoaded(maps, selected);
     if (state.selectedLoaded) state.selectedName = selected;
     state.loadedNames = loadedNames(maps);
     return state;

@@ -37,6 +37,10 @@ RecordMenuState recordMenuState();
 // counts at its newest load.
 std::vector<std::string> loadedNames(const std::vector<record::LoadedMap>& maps);
 
+// True when `name` (not empty) is one of the loaded maps, letters in either
+// case.
+bool isLoaded(const std::vector<record::LoadedMap>& maps, const std::string& name);
+
 // The report of a take-out with leftovers, grouped by what the player can
 // do (a file in use, a file changed since its load, any other failure with
 // the system's reason): at most kReportedFiles files, then how many more.
