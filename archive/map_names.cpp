@@ -15,6 +15,13 @@ bool existsIn(const std::string& library, const std::string& name)
     return GetFileAttributesA(paths::join(library, name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// True when `name` ends in `ending` (letters in either case) with a name
+// before it.
+bool endsIn(const std::string& name, const std::string& ending)
+{
+    return name.size() > ending.size() && paths::sameName(name.substr(name.size() - ending.size()), ending);
+}
+
 // "base (N)" with N from 2 up: the base and N, or false for any other name.
 bool splitNumbered(const std::string& name, std::string* base, unsigned* number)
 {
@@ -59,19 +66,14 @@ std::string nextFreeMapName(const std::string& library, const std::string& name,
     return std::string();
 }
 
-bool isArchiveName(const std::string& name)
-{
-    return name.size() > 4 && paths::sameName(name.substr(name.size() - 4), ".zip");
-}
+bool isArchiveName(const std::string& name) { return endsIn(name, ".zip"); }
 
 bool isOtherArchiveName(const std::string& name)
 {
     static const char* const kEndings[] = {".rar", ".7z",  ".tar", ".gz",  ".tgz", ".bz2", ".xz",  ".zst",
                                            ".cab", ".lzh", ".lha", ".arj", ".ace", ".zipx", ".001", ".iso"};
-    for (const char* ending : kEndings) {
-        const std::string tail(ending);
-        if (name.size() > tail.size() && paths::sameName(name.substr(name.size() - tail.size()), tail)) return true;
-    }
+    for (const char* ending : kEndings)
+        if (endsIn(name, ending)) return true;
     return false;
 }
 
