@@ -219,7 +219,8 @@ Sameness compareFiles(const std::string& first, const std::string& second, Finge
     return Sameness::Same;
 }
 
-DWORD copyKeepingOpen(const std::string& from, const std::string& to, HANDLE* open)
+DWORD copyKeepingOpen(const std::string& from, const std::string& to, HANDLE* open, std::uint64_t* size,
+                      Fingerprint* print)
 {
     *open = INVALID_HANDLE_VALUE;
     win::ScopedHandle source(openForReading(from));
@@ -233,9 +234,13 @@ DWORD copyKeepingOpen(const std::string& from, const std::string& to, HANDLE* op
     if (!target.valid()) return GetLastError();
     DWORD error = 0;
     unsigned char* chunk = ownBuffers().first.data();
+    Hasher h;
+    std::uint64_t total = 0;
     for (;;) {
         DWORD got = 0, written = 0;
         if ((error = readChunk(source.get(), chunk, &got)) || !got) break;
+        h.add(chunk, got);
+        total += got;
         if (!WriteFile(target.get(), chunk, got, &written, nullptr) || written != got) {
             error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
             break;
@@ -256,6 +261,8 @@ DWORD copyKeepingOpen(const std::string& from, const std::string& to, HANDLE* op
         return error;
     }
     *open = target.release();
+    if (size) *size = total;
+    if (print) *print = h.finish();
     return 0;
 }
 
@@ -333,10 +340,10 @@ FlushedCopies::~FlushedCopies()
     delete shared_;
 }
 
-DWORD FlushedCopies::copy(const std::string& from, const std::string& to)
+DWORD FlushedCopies::copy(const std::string& from, const std::string& to, std::uint64_t* size, Fingerprint* print)
 {
     HANDLE open;
-    if (const DWORD error = copyKeepingOpen(from, to, &open)) return error;
+    if (const DWORD error = copyKeepingOpen(from, to, &open, size, print)) return error;
     // Threads start with the first copy: a load that saves nothing starts none.
     if (threads_.empty()) {
         for (unsigned i = 0; i < kFlushThreads; ++i)

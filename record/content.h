@@ -64,8 +64,10 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t, 
 // Copies `from` to `to` (replacing it), keeping the last-write time and the
 // attributes, and hands the copy over still open for writing, so that the
 // caller can flush it to the disk (FlushFileBuffers) before relying on it.
+// `size` and `print` (when given) get those of the bytes copied, read once.
 // 0, or the Windows error; on an error nothing is left at `to`.
-DWORD copyKeepingOpen(const std::string& from, const std::string& to, HANDLE* open);
+DWORD copyKeepingOpen(const std::string& from, const std::string& to, HANDLE* open, std::uint64_t* size = nullptr,
+                      Fingerprint* print = nullptr);
 
 // Copies whose flushes to the disk run beside the next copies: each flush
 // waits for the disk, and several waiting together cost it little more
@@ -77,7 +79,8 @@ public:
 
     // Copies as copyKeepingOpen does and queues the flush. 0, or the
     // Windows error of the copy.
-    DWORD copy(const std::string& from, const std::string& to);
+    DWORD copy(const std::string& from, const std::string& to, std::uint64_t* size = nullptr,
+               Fingerprint* print = nullptr);
 
     // Waits until every queued copy is flushed and closed. 0, or the first
     // error of a flush, with the path of that copy.

@@ -21,7 +21,7 @@ public:
 
     // False with result->halt set when the command cannot go on; `empty`
     // tells a store that does not exist (nothing loaded) apart.
-    bool open(bool create, CommandResult* result, bool* empty = nullptr)
+    bool open(bool create, CommandResult* result, bool* empty = nullptr, const TakeOutTarget* target = nullptr)
     {
         DWORD error = 0;
         switch (lock_.take(store.game(), create, &error)) {
@@ -43,7 +43,7 @@ public:
             result->fault = {store.folder(), 0};
             return false;
         }
-        if (!completeRecords(store, contents, &result->fault)) {
+        if (!completeRecords(store, contents, result, target)) {
             result->halt = Halt::RecordFault;
             return false;
         }
@@ -62,9 +62,15 @@ private:
 bool takeOutWhere(const Store& store, std::vector<LoadRecord>& records, const std::string& mapName, bool all,
                   CommandResult* result)
 {
+    // Every saved file these take-outs rely on is checked before the first
+    // of them changes anything.
+    std::vector<const LoadRecord*> relied;
+    for (const LoadRecord& r : records)
+        if (all || paths::sameName(r.map, mapName)) relied.push_back(&r);
+    if (!checkSavedFiles(store, relied, result)) return false;
     for (std::size_t i = records.size(); i-- > 0;) {
         if (!all && !paths::sameName(records[i].map, mapName)) continue;
-        if (!takeOut(store, records, i, &result->leftovers, &result->fault)) {
+        if (!takeOut(store, records, i, result)) {
             result->halt = Halt::RecordFault;
             return false;
         }
@@ -91,7 +97,10 @@ CommandResult takeOutCommand(const std::string& game, const std::string& mapName
 {
     CommandResult result;
     OwnedStore owned(game);
-    if (!owned.open(false, &result)) return result;
+    TakeOutTarget target;
+    target.all = all;
+    target.map = mapName;
+    if (!owned.open(false, &result, nullptr, &target)) return result;
     // A halt is in the result; what was done before it is recorded.
     (void)takeOutWhere(owned.store, owned.contents.records, mapName, all, &result);
     return result;
@@ -121,17 +130,22 @@ CommandResult keepCurrentFiles(const std::string& game, const std::vector<Leftov
     if (!owned.open(false, &result)) return result;
     std::map<unsigned, std::set<std::string>> forget;
     for (const Leftover& l : changed)
-        if (!l.error) forget[l.load].insert(text::foldCase(l.path));
+        if (l.kind == Leftover::Kind::Changed) forget[l.load].insert(text::foldCase(l.path));
 
+    // Only what is still changed is forgotten: a file put back or restored
+    // since the report keeps its saved original.
     std::vector<LoadRecord>& records = owned.contents.records;
     std::vector<std::string> unneeded;
+    ReadBuffers buffers;
     for (LoadRecord& r : records) {
         const auto paths = forget.find(r.id);
         if (paths == forget.end()) continue;
         LoadRecord after = r;
         after.entries.clear();
         for (const Entry& e : r.entries) {
-            const bool forgotten = !e.folder && e.status == EntryStatus::Written && paths->second.count(text::foldCase(e.path));
+            const bool forgotten = !e.folder && e.status == EntryStatus::Written &&
+                                   paths->second.count(text::foldCase(e.path)) &&
+                                   stillChanged(owned.store, e, buffers);
             if (!forgotten) after.entries.push_back(e);
             else if (e.existedBefore) unneeded.push_back(owned.store.savedPath(r.id, e.path));
         }
@@ -143,13 +157,14 @@ CommandResult keepCurrentFiles(const std::string& game, const std::vector<Leftov
         r = std::move(after);
         step("kept");
     }
-    for (const std::string& saved : unneeded) removeFile(saved);
+    for (const std::string& saved : unneeded)
+        if (const DWORD error = removeFile(saved)) result.unremoved.push_back({saved, error});
     // A load left with folders alone closes as a take-out would close it.
     for (std::size_t i = records.size(); i-- > 0;) {
         bool filesLeft = false;
         for (const Entry& e : records[i].entries) filesLeft |= !e.folder;
         if (filesLeft || forget.find(records[i].id) == forget.end()) continue;
-        if (!takeOut(owned.store, records, i, &result.leftovers, &result.fault)) {
+        if (!takeOut(owned.store, records, i, &result)) {
             result.halt = Halt::RecordFault;
             return result;
         }

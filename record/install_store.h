@@ -48,30 +48,47 @@ StoreView viewStore(const std::string& game);
 // The loads in the store, oldest first (viewStore's maps).
 std::vector<LoadedMap> loadedMaps(const std::string& game);
 
-// A game file that a take-out could not put back. error is 0 when the file
-// was changed since the load wrote it (and so was left as it is), else the
-// Windows error of the attempt (a file in use, one that could not even be
-// looked at). Its saved bytes stay in the store either way.
+// A game file that a take-out could not put back. Its saved bytes stay in
+// the store whatever the kind.
 struct Leftover {
+    enum class Kind {
+        Changed,   // holds other bytes than the load wrote: left as it is
+        InUse,     // another program holds it (error says how)
+        Refused,   // the system refused it for another reason (error)
+        NotKnown,  // whether it holds what the load wrote cannot be proven
+                   // (no print was recorded, or its saved original is gone
+                   // without proof that it was put back)
+    };
     std::string path;  // relative to the game folder
-    DWORD error = 0;
+    Kind kind = Kind::Changed;
+    DWORD error = 0;    // the Windows error, for InUse and Refused
     unsigned load = 0;  // the load that still records it
     bool added = false; // the load put it where no file stood: it has no original
 };
+
+// The kind of a Windows error that kept a file from being put back.
+Leftover::Kind leftoverKindOf(DWORD error);
 
 // Why a command on the store stopped before it was done.
 enum class Halt {
     None,
     Busy,         // another Quenmark owns the store
-    Damaged,      // a record is not whole; fault.path is the store folder
+    Damaged,      // a record is not whole, or a saved file is not what its record says (fault)
     RecordFault,  // a record could not be written (fault); what is done is recorded
     LockFault,    // the store or its lock could not be made or opened (fault)
 };
 
 struct CommandResult {
     Halt halt = Halt::None;
+    // For Halt::Damaged: the store folder, or the saved file found missing
+    // (ERROR_FILE_NOT_FOUND), cut short or grown (ERROR_INVALID_DATA) or
+    // altered (ERROR_CRC).
     StoreFault fault;
     std::vector<Leftover> leftovers;
+    // Parts of the store that could not be removed once unneeded (a file
+    // held open by a scanner, say): their record stays, and the next owner
+    // removes them. Nothing of the game folder depends on them.
+    std::vector<StoreFault> unremoved;
     // True when everything the command was to put back is back.
     bool complete() const { return halt == Halt::None && leftovers.empty(); }
 };
@@ -85,7 +102,7 @@ struct CommandResult {
 
 // The player's answer to files changed since their load (a game update):
 // keeps those files as they are and forgets the bytes saved for them, so
-// their loads can close. Only changed leftovers (error 0) are touched.
+// their loads can close. Only changed leftovers are touched.
 [[nodiscard]] CommandResult keepCurrentFiles(const std::string& game, const std::vector<Leftover>& changed);
 
 // Completes what a killed or stopped run left half done, as the owner: a
@@ -107,10 +124,14 @@ struct LoadRefusal {
         Damaged,        // path: the store folder, whose records are not all whole
         RecordFault,    // path, error: a record could not be written
         Declined,       // the player said no to the question about loaded maps' files
+        NoSpace,        // the game folder's disk lacks the room (the figures below)
     };
     Why why = Why::CannotSave;
     std::string path;  // relative to the map / game folder, or as noted
     DWORD error = 0;
+    // For NoSpace: the map's files, the originals to save, the reserve kept
+    // for the records, and what the disk has free.
+    std::uint64_t mapBytes = 0, savedBytes = 0, reserveBytes = 0, freeBytes = 0;
 };
 
 struct LoadResult {
@@ -128,6 +149,12 @@ struct LoadResult {
     bool gameChanged = false;
     StoreFault fault;
     std::vector<Leftover> earlierLeftovers;  // of that earlier load's take-out
+    std::vector<StoreFault> unremoved;       // as in CommandResult
+    // How many of the map's files the game folder did not get whole after
+    // the copy, and whether the disk is (nearly) full: a copy the shell
+    // called done counts as failed when any did not arrive.
+    unsigned notArrived = 0;
+    bool diskFull = false;
 };
 
 // A loaded map whose files a new load would replace, and how many.

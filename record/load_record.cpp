@@ -8,7 +8,8 @@ namespace record {
 
 namespace {
 
-constexpr char kHeader[] = "Quenmark 载入记录 2";
+constexpr char kHeader[] = "Quenmark 载入记录 3";
+constexpr char kHeaderV2[] = "Quenmark 载入记录 2";
 constexpr char kMapKey[] = "地图=";
 constexpr char kSourceKey[] = "来源=";
 constexpr char kStageKey[] = "状态=";
@@ -87,10 +88,14 @@ bool parseStatus(const std::string& s, Entry* entry)
     return true;
 }
 
-bool parseEntry(const std::string& line, Entry* entry)
+bool parseEntry(const std::string& line, bool v2, Entry* entry)
 {
     std::vector<std::string> f;
-    if (!splitFields(line, 7, &f)) return false;
+    if (!splitFields(line, v2 ? 7 : 9, &f)) return false;
+    if (v2) {
+        // No saved size or print: the path moves to where version 3 has it.
+        f.insert(f.begin() + 6, {"0", "-"});
+    }
     if (f[0] == "文件") {
         entry->folder = false;
         if (f[1] == "替换") entry->existedBefore = true;
@@ -104,9 +109,10 @@ bool parseEntry(const std::string& line, Entry* entry)
     } else {
         return false;
     }
-    entry->path = f[6];
+    entry->path = f[8];
     return !entry->path.empty() && parseStatus(f[2], entry) && parseNumber(f[3], &entry->size) &&
-           parseNumber(f[4], &entry->time) && Fingerprint::parse(f[5], &entry->print);
+           parseNumber(f[4], &entry->time) && Fingerprint::parse(f[5], &entry->print) &&
+           parseNumber(f[6], &entry->savedSize) && Fingerprint::parse(f[7], &entry->savedPrint);
 }
 
 }  // namespace
@@ -132,6 +138,10 @@ std::string formatRecord(const LoadRecord& record)
         text += std::to_string(e.time);
         text += '\t';
         text += e.print.text();
+        text += '\t';
+        text += std::to_string(e.savedSize);
+        text += '\t';
+        text += e.savedPrint.text();
         text += '\t';
         text += e.path;
         text += "\r\n";
@@ -164,7 +174,8 @@ bool parseRecord(const std::string& text, LoadRecord* record)
         lines.push_back(text.substr(start, stop - start));
         start = stop + 2;
     }
-    if (lines.size() < 4 || lines[0] != kHeader || !startsWith(lines[1], kMapKey) ||
+    const bool v2 = !lines.empty() && lines[0] == kHeaderV2;
+    if (lines.size() < 4 || (lines[0] != kHeader && !v2) || !startsWith(lines[1], kMapKey) ||
         !startsWith(lines[2], kSourceKey) || !startsWith(lines[3], kStageKey) || lines.size() - 4 != count)
         return false;
     record->map = lines[1].substr(sizeof(kMapKey) - 1);
@@ -178,7 +189,7 @@ bool parseRecord(const std::string& text, LoadRecord* record)
     record->entries.reserve(lines.size() - 4);
     for (std::size_t i = 4; i < lines.size(); ++i) {
         Entry entry;
-        if (!parseEntry(lines[i], &entry)) return false;
+        if (!parseEntry(lines[i], v2, &entry)) return false;
         record->entries.push_back(std::move(entry));
     }
     return true;

@@ -2,17 +2,25 @@
 // what stood there before, and what the load wrote. The record is a GBK
 // text file, "记录.txt" in the load's own folder of the store:
 //
-//   Quenmark 载入记录 2
+//   Quenmark 载入记录 3
 //   地图=<map name>
 //   来源=<map folder>
 //   状态=保存中 | 复制中 | 已载入
-//   文件<TAB>替换|新增<TAB><status><TAB><size><TAB><time><TAB><print><TAB><path>
-//   目录<TAB>原有|新建<TAB><status><TAB>0<TAB>0<TAB>-<TAB><path>
+//   文件<TAB>替换|新增<TAB><status><TAB><size><TAB><time><TAB><print><TAB><saved size><TAB><saved print><TAB><path>
+//   目录<TAB>原有|新建<TAB><status><TAB>0<TAB>0<TAB>-<TAB>0<TAB>-<TAB><path>
 //   结束=<number of entries><TAB><print of every byte above this line>
 //
 // Paths are relative to the game folder. <size>, <time> (a FILETIME as a
 // decimal number) and <print> (the fingerprint of its bytes, content.h;
-// "-" when unknown) are what the load wrote. <status> is 待定 (the copy has
+// "-" when unknown) are what the load wrote. <saved size> and <saved print>
+// are those of the bytes kept in the store for a replaced file (the game's
+// own, or an older map's), taken while they were saved: every command
+// checks the saved files it relies on against them before it changes
+// anything.
+//
+// Version 2 records (written before the saved files' sizes and prints were
+// kept) lack the two saved fields; they are read, and written back, as
+// version 3 with those fields unknown. <status> is 待定 (the copy has
 // not been looked at yet), 候选 (a name the shell's "keep both files" would
 // give a replaced file, recorded only if it appears), 已写入 (in place),
 // 还原中 (being put back) or 移交NNNN (being handed to the newer load NNNN).
@@ -48,6 +56,10 @@ struct Entry {
     std::uint64_t size = 0;  // what the load wrote
     std::uint64_t time = 0;
     Fingerprint print;       // of the bytes the load wrote
+    // Of the bytes saved for a replaced file; unknown (print) in records of
+    // version 2, where only the saved file's presence can be checked.
+    std::uint64_t savedSize = 0;
+    Fingerprint savedPrint;
     std::string path;        // relative to the game folder
 };
 

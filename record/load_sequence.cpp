@@ -81,6 +81,10 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
         Entry e;
         e.folder = item.folder;
         e.existedBefore = there.exists;
+        // Until the copy and the saving say what they wrote: what they
+        // will need on the disk.
+        e.size = item.folder ? 0 : item.size;
+        e.savedSize = item.folder || !there.exists ? 0 : there.size;
         e.path = item.path;
         record->entries.push_back(e);
         if (item.folder || !there.exists) continue;
@@ -105,7 +109,7 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
 // Saves every game file the load replaces, flushed to the disk, between
 // two record writes: "saving" (a kill discards the load) and "copying"
 // (the copy may start). On failure nothing of the load is left.
-bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal)
+bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal, std::vector<StoreFault>* unremoved)
 {
     if (!CreateDirectoryA(store.loadFolder(record.id).c_str(), nullptr)) {
         *refusal = {Why::CannotSave, kStoreName, GetLastError()};
@@ -115,7 +119,7 @@ bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal)
     const auto refuse = [&](Why why, const std::string& path, DWORD error) {
         std::string ignored;
         saving.wait(&ignored);  // every copy closed before the folder goes
-        store.removeLoad(record.id);
+        store.removeLoad(record.id, unremoved);
         *refusal = {why, path, error};
         return false;
     };
@@ -125,7 +129,7 @@ bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal)
 
     std::string madeFolder;
     unsigned count = 0;
-    for (const Entry& e : record.entries) {
+    for (Entry& e : record.entries) {
         if (e.folder || !e.existedBefore) continue;
         const std::string saved = store.savedPath(record.id, e.path);
         const std::string folder = paths::parent(saved);
@@ -133,7 +137,8 @@ bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal)
             if (const DWORD error = files::makeFolders(folder)) return refuse(Why::CannotSave, e.path, error);
             madeFolder = folder;
         }
-        if (const DWORD error = saving.copy(store.gamePath(e.path), saved)) return refuse(Why::CannotSave, e.path, error);
+        if (const DWORD error = saving.copy(store.gamePath(e.path), saved, &e.savedSize, &e.savedPrint))
+            return refuse(Why::CannotSave, e.path, error);
         step("saved", count++);
     }
     // Only what is on the disk counts as saved.
@@ -180,6 +185,37 @@ std::vector<Overwritten> overwrittenMaps(const std::vector<LoadRecord>& records,
     return maps;
 }
 
+// Room on the game folder's disk for the map's files, the originals saved
+// beside them and a reserve for the records: a copy that fills the disk
+// leaves files cut short, and no room to record them.
+constexpr std::uint64_t kSpaceReserve = 16ull * 1024 * 1024;
+
+bool roomFor(const std::string& game, const LoadRecord& plan, LoadRefusal* refusal)
+{
+    std::uint64_t mapBytes = 0, savedBytes = 0;
+    for (const Entry& e : plan.entries) {
+        mapBytes += e.size;
+        savedBytes += e.savedSize;
+    }
+    std::uint64_t free = 0;
+    if (!freeSpaceOf(game, &free)) return true;  // cannot tell: the copy and the settle still check
+    const std::uint64_t needed = mapBytes + savedBytes + kSpaceReserve;
+    if (free >= needed) return true;
+    *refusal = {Why::NoSpace, std::string(), 0};
+    refusal->mapBytes = mapBytes;
+    refusal->savedBytes = savedBytes;
+    refusal->reserveBytes = kSpaceReserve;
+    refusal->freeBytes = free;
+    return false;
+}
+
+// Little enough room left that a file cut short was most likely cut by it.
+bool diskNearlyFull(const std::string& game)
+{
+    ULARGE_INTEGER free;
+    return GetDiskFreeSpaceExA(game.c_str(), &free, nullptr, nullptr) && free.QuadPart < kSpaceReserve;
+}
+
 LoadResult refused(Why why, const std::string& path, DWORD error, bool gameChanged = false)
 {
     LoadResult result;
@@ -204,12 +240,18 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     const Store store(game);
     StoreContents contents = readStore(game);
     if (!contents.damaged.empty()) return refused(Why::Damaged, store.folder(), 0);
-    StoreFault fault;
-    if (!completeRecords(store, contents, &fault)) return refused(Why::RecordFault, fault.path, fault.error);
+    CommandResult completed;
+    if (!completeRecords(store, contents, &completed))
+        return refused(Why::RecordFault, completed.fault.path, completed.fault.error);
 
     LoadRecord record;
     LoadRefusal refusal;
     if (!planLoad(store, mapFolder, mapName, &record, &refusal)) return refused(refusal.why, refusal.path, refusal.error);
+    if (!roomFor(game, record, &refusal)) {
+        LoadResult noRoom;
+        noRoom.refusal = refusal;
+        return noRoom;
+    }
     if (confirm) {
         const std::vector<Overwritten> overwritten = overwrittenMaps(contents.records, record, mapName);
         if (!overwritten.empty() && !confirm(overwritten)) return refused(Why::Declined, std::string(), 0);
@@ -219,30 +261,45 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     // the newest; what that cannot put back stays recorded under the
     // earlier load. The game folder changed, so the plan is made again.
     LoadResult result;
+    result.unremoved = completed.unremoved;
     bool earlier = false;
     for (const LoadRecord& r : contents.records) earlier |= paths::sameName(r.map, mapName);
     if (earlier) {
         CommandResult out;
         const bool outDone = takeOutWhere(store, contents.records, mapName, false, &out);
         result.earlierLeftovers = out.leftovers;
+        result.unremoved.insert(result.unremoved.end(), out.unremoved.begin(), out.unremoved.end());
+        if (!outDone && out.halt == Halt::Damaged) {
+            // Found before the take-out changed anything.
+            result.refusal = {Why::Damaged, out.fault.path, out.fault.error};
+            return result;
+        }
         result.gameChanged = true;
         if (!outDone) {
             result.refusal = {Why::RecordFault, out.fault.path, out.fault.error};
             return result;
         }
-        if (!planLoad(store, mapFolder, mapName, &record, &result.refusal)) return result;
+        if (!planLoad(store, mapFolder, mapName, &record, &result.refusal) || !roomFor(game, record, &result.refusal))
+            return result;
     }
 
     record.id = contents.lastId + 1;
-    if (!saveOriginals(store, record, &result.refusal)) return result;
+    if (!saveOriginals(store, record, &result.refusal, &result.unremoved)) return result;
 
     const bool copied = copy();
     // Also after a cancelled or failed copy: what it wrote can be taken out.
-    if (!settle(store, record, &result.fault)) {
+    CommandResult settled;
+    const bool recorded = settle(store, record, &settled, &result.notArrived);
+    result.unremoved.insert(result.unremoved.end(), settled.unremoved.begin(), settled.unremoved.end());
+    result.diskFull = result.notArrived && diskNearlyFull(game);
+    if (!recorded) {
+        result.fault = settled.fault;
         result.outcome = LoadResult::Outcome::Unrecorded;
         return result;
     }
-    result.outcome = copied ? LoadResult::Outcome::Copied : LoadResult::Outcome::CopyFailed;
+    // The shell may say it copied everything when files stopped short (a
+    // full disk): only the files themselves tell.
+    result.outcome = copied && !result.notArrived ? LoadResult::Outcome::Copied : LoadResult::Outcome::CopyFailed;
     return result;
 }
 

@@ -28,7 +28,8 @@ bool walkFolder(const std::string& folder, const std::string& relative, MapWalk*
             if (walk->link.empty()) walk->link = path;
             continue;
         }
-        walk->items.push_back({files::isFolder(entry), path});
+        walk->items.push_back({files::isFolder(entry), path,
+                               (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
         if (files::isFolder(entry) && !walkFolder(paths::join(folder, entry.cFileName), path, walk)) return false;
     } while (FindNextFileA(find.get(), &entry));
     const DWORD error = GetLastError();

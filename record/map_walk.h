@@ -10,6 +10,7 @@ namespace record {
 struct MapItem {
     bool folder = false;
     std::string path;  // relative to the map folder
+    unsigned long long size = 0;  // of a file, as listed
 };
 
 struct MapWalk {

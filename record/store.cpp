@@ -26,6 +26,7 @@ constexpr DWORD kLockPollMs = 50;
 
 StepHook g_hook = nullptr;
 WriteFault g_fault = nullptr;
+FreeSpaceProbe g_freeSpace = nullptr;
 
 bool isLoadFolderName(const char* name, unsigned* id)
 {
@@ -55,16 +56,33 @@ bool holdsFiles(const std::string& folder)
 }
 
 // Removes a folder of the store with everything in it. Links are removed,
-// never entered.
-void removeTree(const std::string& folder)
+// never entered. 0 when nothing of it is left, else the first Windows error
+// (a file held open by another program, say) and `failed` names it.
+DWORD removeTree(const std::string& folder, std::string* failed)
 {
+    DWORD first = 0;
+    const auto note = [&](const std::string& path, DWORD error) {
+        if (error && !first) {
+            first = error;
+            *failed = path;
+        }
+    };
     files::forEachEntry(paths::join(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
         const std::string path = paths::join(folder, entry.cFileName);
-        if (files::isFolder(entry) && !files::isLink(entry)) removeTree(path);
-        else if (files::isFolder(entry)) RemoveDirectoryA(path.c_str());
-        else removeFile(path);
+        if (files::isFolder(entry) && !files::isLink(entry)) {
+            std::string inner;
+            const DWORD error = removeTree(path, &inner);
+            note(inner, error);
+        }
+        else if (files::isFolder(entry))
+            note(path, RemoveDirectoryA(path.c_str()) ? 0 : GetLastError());
+        else note(path, removeFile(path));
     });
-    RemoveDirectoryA(folder.c_str());
+    if (!RemoveDirectoryA(folder.c_str())) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) note(folder, error);
+    }
+    return first;
 }
 
 }  // namespace
@@ -164,19 +182,34 @@ bool Store::save(const LoadRecord& record, StoreFault* fault) const
     return false;
 }
 
-void Store::removeLoad(unsigned id) const
+bool Store::removeLoad(unsigned id, StoreFault* fault) const
 {
-    removeTree(savedFolder(id));
+    std::string failed;
+    if (const DWORD error = removeTree(savedFolder(id), &failed)) {
+        // The record stays and still describes what is left.
+        *fault = {failed, error};
+        return false;
+    }
     DeleteFileA((recordPath(id) + kFreshSuffix).c_str());
-    DeleteFileA(recordPath(id).c_str());
+    if (const DWORD error = removeFile(recordPath(id))) {
+        *fault = {recordPath(id), error};
+        return false;
+    }
     RemoveDirectoryA(loadFolder(id).c_str());
+    return true;
 }
 
-void Store::tidy(const StoreContents& contents) const
+void Store::removeLoad(unsigned id, std::vector<StoreFault>* unremoved) const
+{
+    StoreFault fault;
+    if (!removeLoad(id, &fault)) unremoved->push_back(fault);
+}
+
+void Store::tidy(const StoreContents& contents, std::vector<StoreFault>* unremoved) const
 {
     for (unsigned id : contents.untidy) {
         DeleteFileA((recordPath(id) + kFreshSuffix).c_str());
-        if (GetFileAttributesA(recordPath(id).c_str()) == INVALID_FILE_ATTRIBUTES) removeLoad(id);
+        if (GetFileAttributesA(recordPath(id).c_str()) == INVALID_FILE_ATTRIBUTES) removeLoad(id, unremoved);
     }
 }
 
@@ -198,5 +231,16 @@ void step(const char* name, unsigned index)
 }
 
 void setWriteFault(WriteFault fault) { g_fault = fault; }
+
+bool freeSpaceOf(const std::string& folder, std::uint64_t* free)
+{
+    if (g_freeSpace) return g_freeSpace(folder, free);
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) return false;
+    *free = available.QuadPart;
+    return true;
+}
+
+void setFreeSpaceProbe(FreeSpaceProbe probe) { g_freeSpace = probe; }
 
 }  // namespace record

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,14 @@ public:
     // Removes a load's folder: the saved bytes, then the record, then the
     // folder, so a kill part-way leaves a record that still describes what
     // is there. Only for a load whose whole record says nothing is needed.
-    void removeLoad(unsigned id) const;
+    // When a saved file cannot be removed, the record stays (false, with
+    // what failed): the next owner removes the rest.
+    [[nodiscard]] bool removeLoad(unsigned id, StoreFault* fault) const;
+    // The same, adding what could not be removed to `unremoved`.
+    void removeLoad(unsigned id, std::vector<StoreFault>* unremoved) const;
 
     // Tidies what readStore() called untidy.
-    void tidy(const StoreContents& contents) const;
+    void tidy(const StoreContents& contents, std::vector<StoreFault>* unremoved) const;
 
 private:
     std::string game_;
@@ -108,5 +113,11 @@ void setStepHook(StepHook hook);
 void step(const char* name, unsigned index = 0);
 using WriteFault = DWORD (*)(const std::string& recordPath);
 void setWriteFault(WriteFault fault);
+
+// The free bytes on the disk of `folder`, false when they cannot be read.
+// A test may stand in for the disk's answer.
+bool freeSpaceOf(const std::string& folder, std::uint64_t* free);
+using FreeSpaceProbe = bool (*)(const std::string& folder, std::uint64_t* free);
+void setFreeSpaceProbe(FreeSpaceProbe probe);
 
 }  // namespace record

@@ -9,6 +9,7 @@
 #include "common/make_folders.h"
 #include "record/content.h"
 #include "record/file_stamp.h"
+#include "common/scoped_win.h"
 
 namespace record {
 
@@ -23,27 +24,45 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
 
 enum class Match { Yes, No, Unknown };
 
-// Whether the file at `path` (stamped `now`) holds the bytes the load wrote.
-// The stamps prove a difference; where they agree, the fingerprint decides.
-// A record without a fingerprint cannot tell, and then the file counts as
-// changed: the saved bytes stay. Unknown (with the error) when the file
-// cannot be read.
-Match holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry& e, DWORD* error)
+// The print of a file in the kind of `like`, so that a record written with
+// an earlier kind of print is still judged by its own.
+DWORD printLike(const std::string& path, const Fingerprint& like, Fingerprint* out, ReadBuffers& buffers)
 {
-    if (!e.print.known || !now.exists || now.folder || now.size != e.size || now.time != e.time) return Match::No;
-    Fingerprint print;
-    if ((*error = fingerprintFile(path, &print))) return Match::Unknown;
-    return print == e.print ? Match::Yes : Match::No;
+    (void)like;
+    return fingerprintFile(path, out, &buffers);
 }
 
-// Whether two files hold the same bytes: different stamps may prove that
-// they do not, the bytes prove that they do.
+// Whether the file at `path` holds the bytes a record vouches for (size and
+// print). Only a different size proves a difference without reading: a new
+// time alone is not new bytes (a move through an archive or onto FAT, a
+// tool that resets times), so where the sizes agree the print decides.
+// Without a print the answer is not known. Unknown also when the file
+// cannot be read (with the error).
+enum class Held { Yes, No, NotKnown, Unreadable };
+Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, const Fingerprint& print,
+                ReadBuffers& buffers, DWORD* error)
+{
+    if (!now.exists || now.folder || now.size != size) return Held::No;
+    if (!print.known) return Held::NotKnown;
+    Fingerprint actual;
+    if ((*error = printLike(path, print, &actual, buffers))) return Held::Unreadable;
+    return actual == print ? Held::Yes : Held::No;
+}
+
+Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry& e, ReadBuffers& buffers,
+                         DWORD* error)
+{
+    return holdsBytes(path, now, e.size, e.print, buffers, error);
+}
+
+// Whether two files hold the same bytes: different sizes prove that they
+// do not, the bytes prove that they do.
 Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                DWORD* error, Fingerprint* printA = nullptr, ReadBuffers* buffers = nullptr)
+                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr)
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
-    switch (compareFiles(a, b, printA, error, buffers)) {
+    switch (compareFiles(a, b, printA, error, &buffers)) {
     case Sameness::Same:      return Match::Yes;
     case Sameness::Different: return Match::No;
     case Sameness::Unknown:   break;
@@ -51,82 +70,165 @@ Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b,
     return Match::Unknown;
 }
 
-enum class PutBack { Done, Changed, Failed };
+// What happened to one file of a take-out.
+enum class Outcome { Done, Changed, NotKnown, Failed };
+
+Outcome outcomeOf(Held held)
+{
+    switch (held) {
+    case Held::Yes:        return Outcome::Done;
+    case Held::No:         return Outcome::Changed;
+    case Held::NotKnown:   return Outcome::NotKnown;
+    case Held::Unreadable: return Outcome::Failed;
+    }
+    return Outcome::Failed;
+}
+
+// A saved original that is not where its record says: done only when the
+// game file holds its bytes (a put-back that a kill stopped before its
+// record); anything else is not known, and the record keeps the entry.
+// Records without a saved print can only show that the game file no longer
+// holds what the load wrote, which is what a put-back leaves.
+Outcome missingOriginal(const std::string& target, const Stamp& now, const Entry& e, ReadBuffers& buffers,
+                        DWORD* error)
+{
+    if (e.savedPrint.known) {
+        switch (holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, error)) {
+        case Held::Yes:        return Outcome::Done;
+        case Held::Unreadable: return Outcome::Failed;
+        case Held::No:
+        case Held::NotKnown:   break;
+        }
+    } else if (now.exists && !now.folder) {
+        switch (holdsWhatWasWritten(target, now, e, buffers, error)) {
+        case Held::No:         return Outcome::Done;
+        case Held::Unreadable: return Outcome::Failed;
+        case Held::Yes:
+        case Held::NotKnown:   break;
+        }
+    }
+    *error = ERROR_FILE_NOT_FOUND;
+    return Outcome::NotKnown;
+}
 
 // The newest load of a file puts back what it displaced, if the game file
 // is still what the load wrote.
-PutBack putBackFile(const Store& store, unsigned id, const Entry& e, DWORD* error)
+Outcome putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers& buffers, DWORD* error)
 {
     const std::string target = store.gamePath(e.path);
     const Stamp now = stampOf(target);
     if (now.unknown()) {
         *error = now.error;
-        return PutBack::Failed;
+        return Outcome::Failed;
     }
 
     if (!e.existedBefore) {
-        if (now.notFound) return PutBack::Done;
-        switch (holdsWhatWasWritten(target, now, e, error)) {
-        case Match::Yes:     break;
-        case Match::No:      return PutBack::Changed;
-        case Match::Unknown: return PutBack::Failed;
-        }
+        if (now.notFound) return Outcome::Done;
+        const Outcome judged = outcomeOf(holdsWhatWasWritten(target, now, e, buffers, error));
+        if (judged != Outcome::Done) return judged;
         *error = removeFile(target);
-        return *error ? PutBack::Failed : PutBack::Done;
+        return *error ? Outcome::Failed : Outcome::Done;
     }
 
     const std::string saved = store.savedPath(id, e.path);
     const Stamp original = stampOf(saved);
-    // Gone from the store means it was put back (or handed on) already.
-    if (original.notFound) return PutBack::Done;
+    if (original.notFound) return missingOriginal(target, now, e, buffers, error);
     if (original.unknown()) {
         *error = original.error;
-        return PutBack::Failed;
+        return Outcome::Failed;
     }
     if (now.exists) {
-        switch (holdsWhatWasWritten(target, now, e, error)) {
-        case Match::Yes:     break;
-        case Match::Unknown: return PutBack::Failed;
-        case Match::No:
-            switch (sameBytes(target, now, saved, original, error)) {
-            case Match::No:      return PutBack::Changed;
-            case Match::Unknown: return PutBack::Failed;
+        const Outcome judged = outcomeOf(holdsWhatWasWritten(target, now, e, buffers, error));
+        if (judged == Outcome::Failed) return judged;
+        if (judged != Outcome::Done) {
+            switch (sameBytes(target, now, saved, original, buffers, error)) {
+            case Match::No:      return judged;
+            case Match::Unknown: return Outcome::Failed;
             case Match::Yes:     break;
             }
-            // The original is in place already: the saved copy is not needed.
+            // The original's bytes are in place already: the saved copy is
+            // not needed, and the entry is done even if it stays behind.
             removeFile(saved);
-            return PutBack::Done;
+            return Outcome::Done;
         }
     }
     if (now.exists) SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     else if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
         *error = made;
-        return PutBack::Failed;
+        return Outcome::Failed;
     }
     if (MoveFileExA(saved.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-        return PutBack::Done;
+        return Outcome::Done;
     *error = GetLastError();
-    return PutBack::Failed;
+    return Outcome::Failed;
 }
 
 // A hand-over of a replaced file moves the older load's saved bytes (the
 // game's own, or an older map's) over the newer load's (the older load's
-// own version, which goes with it). 0 or the Windows error.
-DWORD moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const Entry& e)
+// own version, which goes with it).
+Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const Entry& e, ReadBuffers& buffers,
+                    DWORD* error)
 {
     const std::string mine = store.savedPath(fromId, e.path);
-    const Stamp here = stampOf(mine);
-    if (here.notFound) return 0;  // moved already
-    if (here.unknown()) return here.error;
     const std::string theirs = store.savedPath(toId, e.path);
+    const Stamp here = stampOf(mine);
+    if (here.notFound) {
+        // Moved already by a run a kill stopped before the newer record
+        // said so, if the newer load's saved file holds these bytes.
+        const Stamp there = stampOf(theirs);
+        if (!e.savedPrint.known && there.exists && !there.folder) return Outcome::Done;
+        switch (holdsBytes(theirs, there, e.savedSize, e.savedPrint, buffers, error)) {
+        case Held::Yes:        return Outcome::Done;
+        case Held::Unreadable: return Outcome::Failed;
+        case Held::No:
+        case Held::NotKnown:   break;
+        }
+        *error = ERROR_FILE_NOT_FOUND;
+        return Outcome::NotKnown;
+    }
+    if (here.unknown()) {
+        *error = here.error;
+        return Outcome::Failed;
+    }
     SetFileAttributesA(theirs.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (const DWORD made = files::makeFolders(paths::parent(theirs))) return made;
-    if (MoveFileExA(mine.c_str(), theirs.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-    return GetLastError();
+    if ((*error = files::makeFolders(paths::parent(theirs)))) return Outcome::Failed;
+    if (MoveFileExA(mine.c_str(), theirs.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Outcome::Done;
+    *error = GetLastError();
+    return Outcome::Failed;
+}
+
+Leftover leftoverOf(const Entry& e, unsigned id, Outcome outcome, DWORD error)
+{
+    Leftover l;
+    l.path = e.path;
+    l.load = id;
+    l.added = !e.existedBefore;
+    l.error = error;
+    switch (outcome) {
+    case Outcome::Changed:  l.kind = Leftover::Kind::Changed; l.error = 0; break;
+    case Outcome::NotKnown: l.kind = Leftover::Kind::NotKnown; break;
+    case Outcome::Failed:
+    case Outcome::Done:     l.kind = leftoverKindOf(error); break;
+    }
+    return l;
 }
 
 }  // namespace
+
+bool stillChanged(const Store& store, const Entry& e, ReadBuffers& buffers)
+{
+    const std::string target = store.gamePath(e.path);
+    DWORD error = 0;
+    return holdsWhatWasWritten(target, stampOf(target), e, buffers, &error) == Held::No && stampOf(target).exists;
+}
+
+Leftover::Kind leftoverKindOf(DWORD error)
+{
+    const bool inUse = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+    return inUse ? Leftover::Kind::InUse : Leftover::Kind::Refused;
+}
 
 std::string keyOf(const Entry& e) { return (e.folder ? "D" : "F") + text::foldCase(e.path); }
 
@@ -155,16 +257,16 @@ void markTakeOut(std::vector<LoadRecord>& records, std::size_t index)
     }
 }
 
-bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::size_t index,
-                  std::vector<Leftover>* leftovers, StoreFault* fault)
+bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::size_t index, CommandResult* out)
 {
     const unsigned id = records[index].id;
     std::vector<bool> done(records[index].entries.size(), false);
+    ReadBuffers buffers;
 
-    // Hand-overs, first in the newer records: a newer load that inherits
-    // "there was nothing before" must say so before its saved bytes (the
-    // older load's version) go, or it would later leave that version in
-    // the game folder.
+    // Hand-overs: the bytes move first, and only then does the newer record
+    // say what it holds now. A newer record that claimed an original it
+    // never got would put nothing back, and the older load's version would
+    // stay in the game folder unnoticed.
     struct Hand {
         std::size_t mine;
         LoadRecord* newer;
@@ -172,7 +274,6 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     };
     std::vector<Hand> hands;
     std::map<unsigned, std::unordered_map<std::string, std::size_t>> newerIndex;
-    std::vector<LoadRecord*> touched;
     for (std::size_t i = 0; i < records[index].entries.size(); ++i) {
         Entry& e = records[index].entries[i];
         if (e.status != EntryStatus::Handing) continue;
@@ -185,31 +286,38 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
             e.status = EntryStatus::Written;  // nobody to hand to: it stays
             continue;
         }
-        Entry& theirs = newer->entries[found->second];
-        if (theirs.existedBefore != e.existedBefore) {
-            theirs.existedBefore = e.existedBefore;
-            if (std::find(touched.begin(), touched.end(), newer) == touched.end()) touched.push_back(newer);
-        }
         hands.push_back({i, newer, found->second});
     }
-    for (LoadRecord* newer : touched)
-        if (!store.save(*newer, fault)) return false;
-    step("newer-saved");
 
+    std::vector<LoadRecord*> touched;
     unsigned count = 0;
     for (const Hand& h : hands) {
-        Entry& e = records[index].entries[h.mine];
+        const Entry& e = records[index].entries[h.mine];
+        Entry& theirs = h.newer->entries[h.theirs];
         DWORD error = 0;
-        if (!e.folder)
-            error = e.existedBefore ? moveSavedOn(store, id, h.newer->id, e)
-                                    : removeFile(store.savedPath(h.newer->id, e.path));
-        if (error) {
-            leftovers->push_back({e.path, error, id, !e.existedBefore});
+        Outcome outcome = Outcome::Done;
+        if (!e.folder && e.existedBefore) {
+            outcome = moveSavedOn(store, id, h.newer->id, e, buffers, &error);
+        } else if (!e.folder && theirs.existedBefore) {
+            // Nothing stood there before the older load: the newer one's
+            // saved bytes are the older map's own version, which goes.
+            error = removeFile(store.savedPath(h.newer->id, e.path));
+            outcome = error ? Outcome::Failed : Outcome::Done;
+        }
+        if (outcome != Outcome::Done) {
+            out->leftovers.push_back(leftoverOf(e, id, outcome, error));
             continue;
         }
         done[h.mine] = true;
+        theirs.existedBefore = e.existedBefore;
+        theirs.savedSize = e.existedBefore ? e.savedSize : 0;
+        theirs.savedPrint = e.existedBefore ? e.savedPrint : Fingerprint();
+        if (std::find(touched.begin(), touched.end(), h.newer) == touched.end()) touched.push_back(h.newer);
         step("handed", count++);
     }
+    for (LoadRecord* newer : touched)
+        if (!store.save(*newer, &out->fault)) return false;
+    step("newer-saved");
 
     count = 0;
     LoadRecord& record = records[index];
@@ -217,11 +325,9 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         Entry& e = record.entries[i];
         if (e.status != EntryStatus::Restoring || e.folder) continue;
         DWORD error = 0;
-        switch (putBackFile(store, id, e, &error)) {
-        case PutBack::Done:    done[i] = true; break;
-        case PutBack::Changed: leftovers->push_back({e.path, 0, id, !e.existedBefore}); break;
-        case PutBack::Failed:  leftovers->push_back({e.path, error, id, !e.existedBefore}); break;
-        }
+        const Outcome outcome = putBackFile(store, id, e, buffers, &error);
+        if (outcome == Outcome::Done) done[i] = true;
+        else out->leftovers.push_back(leftoverOf(e, id, outcome, error));
         step("put-back", count++);
     }
 
@@ -260,22 +366,61 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         e.status = EntryStatus::Written;
         after.entries.push_back(std::move(e));
     }
-    if (!store.save(after, fault)) return false;
+    if (!store.save(after, &out->fault)) return false;
     record = std::move(after);
     step("taken-out");
-    if (record.entries.empty()) store.removeLoad(id);
+    if (record.entries.empty()) store.removeLoad(id, &out->unremoved);
     return true;
 }
 
-bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t index,
-             std::vector<Leftover>* leftovers, StoreFault* fault)
+bool checkSavedFiles(const Store& store, const std::vector<const LoadRecord*>& relied, CommandResult* out)
+{
+    struct Check {
+        std::string path;
+        const Entry* entry;
+    };
+    std::vector<Check> checks;
+    for (const LoadRecord* r : relied)
+        for (const Entry& e : r->entries)
+            if (!e.folder && e.existedBefore && e.status == EntryStatus::Written)
+                checks.push_back({store.savedPath(r->id, e.path), &e});
+    // 0, or what is wrong with the saved file: missing, of another size,
+    // other bytes; a file that cannot be read now is no damage (it is
+    // reported when its turn comes).
+    std::vector<DWORD> found(checks.size(), 0);
+    forEachInParallel(checks.size(), [&](std::size_t i, ReadBuffers& buffers) {
+        const Check& c = checks[i];
+        const Stamp saved = stampOf(c.path);
+        if (saved.notFound || (saved.exists && saved.folder)) {
+            found[i] = ERROR_FILE_NOT_FOUND;
+            return;
+        }
+        if (!saved.exists || !c.entry->savedPrint.known) return;
+        if (saved.size != c.entry->savedSize) {
+            found[i] = ERROR_INVALID_DATA;
+            return;
+        }
+        DWORD error = 0;
+        if (holdsBytes(c.path, saved, c.entry->savedSize, c.entry->savedPrint, buffers, &error) == Held::No)
+            found[i] = ERROR_CRC;
+    });
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (!found[i]) continue;
+        out->halt = Halt::Damaged;
+        out->fault = {checks[i].path, found[i]};
+        return false;
+    }
+    return true;
+}
+
+bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t index, CommandResult* out)
 {
     std::vector<LoadRecord> planned = records;
     markTakeOut(planned, index);
-    if (!store.save(planned[index], fault)) return false;
+    if (!store.save(planned[index], &out->fault)) return false;
     records[index] = std::move(planned[index]);
     step("marked");
-    return finishMarked(store, records, index, leftovers, fault);
+    return finishMarked(store, records, index, out);
 }
 
 namespace {
@@ -283,9 +428,21 @@ namespace {
 // What the copy did to one entry of a copying load.
 struct SettledEntry {
     bool keep = true;
+    bool asMap = true;     // the file holds the map's bytes (or is no file of the map)
     Entry entry;
     std::string unneeded;  // a saved original the game folder still holds
 };
+
+// A file the record will vouch for must be on the disk first: a power cut
+// after the record but before the system wrote the copy's bytes back would
+// leave zeros behind the recorded size. A file that cannot be opened for
+// writing (read-only, or held by another program) is left to the system.
+void flushToDisk(const std::string& path)
+{
+    win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) FlushFileBuffers(file.get());
+}
 
 SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
 {
@@ -295,6 +452,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
     const std::string target = store.gamePath(e.path);
     const Stamp now = stampOf(target);
     e.print = Fingerprint();
+    DWORD error = 0;
     if (e.folder) {
         out.keep = e.existedBefore || (now.exists && now.folder);
     } else if (e.status == EntryStatus::Candidate || !e.existedBefore) {
@@ -302,22 +460,31 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         // copy; one that cannot be looked at stays recorded.
         out.keep = now.unknown() || (now.exists && !now.folder);
         if (out.keep && now.exists) fingerprintFile(target, &e.print, &buffers);
+        if (e.status != EntryStatus::Candidate) {
+            const Stamp mapFile = stampOf(paths::join(record.source, e.path));
+            out.asMap = now.exists && mapFile.exists && now.size == mapFile.size;
+        }
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
         const std::string source = paths::join(record.source, e.path);
-        const Stamp mapFile = stampOf(source);
-        DWORD error = 0;
-        if (!(now.agreesWith(mapFile) &&
-              sameBytes(target, now, source, mapFile, &error, &e.print, &buffers) == Match::Yes)) {
+        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print) != Match::Yes) {
+            out.asMap = false;
             const std::string saved = store.savedPath(record.id, e.path);
-            if (sameBytes(target, now, saved, stampOf(saved), &error, nullptr, &buffers) == Match::Yes) {
+            const Stamp savedStamp = stampOf(saved);
+            if (sameBytes(target, now, saved, savedStamp, buffers, &error) == Match::Yes) {
                 out.keep = false;  // the copy left the game's file alone
                 out.unneeded = saved;
+            } else if (savedStamp.notFound &&
+                       holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
+                out.keep = false;  // its original went back already (a load undone for a full disk)
             } else {
                 fingerprintFile(target, &e.print, &buffers);  // written, not wholly the map's
             }
         }
+    } else {
+        out.asMap = false;
     }
+    if (out.keep && !e.folder && e.print.known) flushToDisk(target);
     // A replaced file now missing or unreadable stays recorded: its saved
     // bytes go back once it can be looked at.
     e.status = EntryStatus::Written;
@@ -330,7 +497,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
 
 }  // namespace
 
-bool settle(const Store& store, LoadRecord& record, StoreFault* fault)
+bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned* notAsMap)
 {
     // Each entry only reads the three folders, so they are looked at side
     // by side; the record is then written once.
@@ -342,23 +509,55 @@ bool settle(const Store& store, LoadRecord& record, StoreFault* fault)
     settled.entries.clear();
     std::vector<std::string> unneeded;
     bool wroteSomething = false;
+    unsigned different = 0;
     for (SettledEntry& s : looked) {
+        different += s.asMap ? 0 : 1;
         if (!s.unneeded.empty()) unneeded.push_back(std::move(s.unneeded));
         if (!s.keep) continue;
         wroteSomething |= !s.entry.folder || !s.entry.existedBefore;
         settled.entries.push_back(std::move(s.entry));
     }
+    if (notAsMap) *notAsMap = different;
     settled.stage = Stage::Loaded;
     if (!wroteSomething) settled.entries.clear();
-    if (!store.save(settled, fault)) return false;
+    if (!store.save(settled, &out->fault)) return false;
     record = std::move(settled);
     step("settled");
     if (record.entries.empty()) {
-        store.removeLoad(record.id);
+        store.removeLoad(record.id, &out->unremoved);
         return true;
     }
-    for (const std::string& saved : unneeded) removeFile(saved);
+    // Dropped from the record already: one that stays is only clutter in
+    // the load's folder, removed with it.
+    for (const std::string& saved : unneeded)
+        if (const DWORD error = removeFile(saved)) out->unremoved.push_back({saved, error});
     return true;
+}
+
+bool isDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+void undoUnsettled(const Store& store, const LoadRecord& record)
+{
+    // Only what the record vouches for and the bytes prove: a file that
+    // holds the map's own bytes was written by this copy, and the map keeps
+    // them; a saved original goes back over it by a rename.
+    forEachInParallel(record.entries.size(), [&](std::size_t i, ReadBuffers& buffers) {
+        const Entry& e = record.entries[i];
+        if (e.folder || e.status == EntryStatus::Candidate) return;
+        const std::string target = store.gamePath(e.path);
+        const std::string source = paths::join(record.source, e.path);
+        DWORD error = 0;
+        if (sameBytes(target, stampOf(target), source, stampOf(source), buffers, &error) != Match::Yes) return;
+        if (!e.existedBefore) {
+            removeFile(target);
+            return;
+        }
+        const std::string saved = store.savedPath(record.id, e.path);
+        if (stampOf(saved).exists) {
+            SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+            MoveFileExA(saved.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        }
+    });
 }
 
 void dropEmpty(std::vector<LoadRecord>& records)
@@ -368,29 +567,47 @@ void dropEmpty(std::vector<LoadRecord>& records)
                   records.end());
 }
 
-bool completeRecords(const Store& store, StoreContents& contents, StoreFault* fault)
+bool completeRecords(const Store& store, StoreContents& contents, CommandResult* out, const TakeOutTarget* target)
 {
-    store.tidy(contents);
+    store.tidy(contents, &out->unremoved);
     contents.untidy.clear();
     std::vector<LoadRecord>& records = contents.records;
-    for (LoadRecord& r : records) {
+    std::vector<bool> discarded(records.size(), false);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        LoadRecord& r = records[i];
         if (r.stage == Stage::Saving) {
-            store.removeLoad(r.id);
+            discarded[i] = true;
+            // The game folder was not touched yet. A saved file that cannot
+            // go keeps the record, which the next owner removes again.
+            store.removeLoad(r.id, &out->unremoved);
             r.entries.clear();
         } else if (r.stage == Stage::Copying) {
-            if (!settle(store, r, fault)) return false;
+            if (settle(store, r, out)) continue;
+            // A copy that filled the disk leaves no room for its record,
+            // and the take-out that would make room must not need one
+            // first: its map's files go without a write, then the record.
+            const bool undo = target && (target->all || paths::sameName(target->map, r.map));
+            if (!undo || !isDiskFull(out->fault.error)) return false;
+            undoUnsettled(store, r);
+            step("undone");
+            if (!settle(store, r, out)) return false;
         }
     }
-    // A load with nothing left may still have its folder (a kill between
-    // the last record and the folder's removal): removed here.
-    std::vector<Leftover> ignored;
+    // What a recovery could not put back stays recorded and is reported by
+    // the command that meets it next.
+    CommandResult recovery;
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (hasMarks(records[i])) {
-            if (!finishMarked(store, records, i, &ignored, fault)) return false;
-        } else if (records[i].entries.empty()) {
-            store.removeLoad(records[i].id);
+            if (!finishMarked(store, records, i, &recovery)) {
+                out->fault = recovery.fault;
+                return false;
+            }
+        } else if (records[i].entries.empty() && !discarded[i]) {
+            // A kill between the last record and the folder's removal.
+            store.removeLoad(records[i].id, &out->unremoved);
         }
     }
+    out->unremoved.insert(out->unremoved.end(), recovery.unremoved.begin(), recovery.unremoved.end());
     dropEmpty(records);
     return true;
 }

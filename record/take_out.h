@@ -23,18 +23,31 @@ void markTakeOut(std::vector<LoadRecord>& records, std::size_t index);
 
 bool hasMarks(const LoadRecord& record);
 
-// Carries out the marked entries of records[index]: hand-overs, then the
-// files put back, then the folders that only loads made. What cannot be
-// done stays recorded and goes to `leftovers`. False when a record write
-// failed: the command stops, and the marks left in the record let the next
-// owner finish.
+// True when the game file of `e` is there and proven to hold other bytes
+// than the load wrote (another size, or another print): only then may the
+// player's "keep the current file" forget its saved original.
+bool stillChanged(const Store& store, const Entry& e, ReadBuffers& buffers);
+
+// Carries out the marked entries of records[index]: hand-overs (the bytes
+// first, then the newer record), then the files put back, then the folders
+// that only loads made. What cannot be done stays recorded and goes to
+// out->leftovers. False when a record write failed (out->fault): the
+// command stops, and the marks left in the record let the next owner
+// finish.
 [[nodiscard]] bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::size_t index,
-                                std::vector<Leftover>* leftovers, StoreFault* fault);
+                                CommandResult* out);
 
 // Marks and carries out the take-out of records[index]; records that end
 // up empty stay in the vector (see dropEmpty).
 [[nodiscard]] bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t index,
-                           std::vector<Leftover>* leftovers, StoreFault* fault);
+                           CommandResult* out);
+
+// Checks that the saved file of every replaced file of the given records is
+// what its record says (there, of the recorded size and print; records of
+// version 2 can only show it is there). False at the first that is not,
+// with out->halt Damaged and out->fault naming it: nothing is changed.
+[[nodiscard]] bool checkSavedFiles(const Store& store, const std::vector<const LoadRecord*>& relied,
+                                   CommandResult* out);
 
 // Takes out, newest first, every load of `mapName` (or all of them);
 // stops at the first record that cannot be written, with result->halt set.
@@ -42,12 +55,27 @@ bool hasMarks(const LoadRecord& record);
                                 bool all, CommandResult* result);
 
 // Turns a copying load's record into a loaded one: keeps what the copy
-// wrote, with its stamps and fingerprints, and drops the rest together
-// with saved bytes that the game folder still holds unchanged.
-[[nodiscard]] bool settle(const Store& store, LoadRecord& record, StoreFault* fault);
+// wrote, with its stamps and fingerprints (each such file flushed to the
+// disk first), and drops the rest together with saved bytes that the game
+// folder still holds unchanged. `notAsMap`, when given, gets how many of
+// the map's files did not arrive whole (a copy stopped by a full disk).
+// False when the record could not be written (out->fault).
+[[nodiscard]] bool settle(const Store& store, LoadRecord& record, CommandResult* out,
+                          unsigned* notAsMap = nullptr);
+
+// The loads a take-out is about to take out: every one, or those of a map.
+struct TakeOutTarget {
+    bool all = false;
+    std::string map;
+};
 
 // Completes every half-done step of the store's records (see recover()).
-[[nodiscard]] bool completeRecords(const Store& store, StoreContents& contents, StoreFault* fault);
+// A load whose record cannot be settled for a full disk is, when `target`
+// takes it out, first undone as far as its record and the bytes prove
+// (its map's files removed, its saved originals moved back), without a
+// write, so that its take-out can run.
+[[nodiscard]] bool completeRecords(const Store& store, StoreContents& contents, CommandResult* out,
+                                   const TakeOutTarget* target = nullptr);
 
 void dropEmpty(std::vector<LoadRecord>& records);
 

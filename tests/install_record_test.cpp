@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -153,15 +154,20 @@ TEST(InstallRecord, OnlyReplacedFilesAreSavedAndTheStoreIsHidden)
     ASSERT_TRUE(record::parseRecord(text, &parsed));
     EXPECT_EQ("甲", parsed.map);
     EXPECT_EQ(record::Stage::Loaded, parsed.stage);
-    EXPECT_EQ(0u, text.find("Quenmark 载入记录 2\r\n地图=甲\r\n来源=" + world.mapFolder(0) + "\r\n状态=已载入\r\n"));
+    EXPECT_EQ(0u, text.find("Quenmark 载入记录 3\r\n地图=甲\r\n来源=" + world.mapFolder(0) + "\r\n状态=已载入\r\n"));
     const std::string added = world.game() + "\\data\\new0.txt";
     const record::Stamp stamp = record::stampOf(added);
     const std::string bytes = readFile(added);
     const std::string line = "文件\t新增\t已写入\t" + std::to_string(stamp.size) + "\t" + std::to_string(stamp.time) +
-                             "\t" + record::fingerprintOf(bytes.data(), bytes.size()).text() + "\tdata\\new0.txt\r\n";
+                             "\t" + record::fingerprintOf(bytes.data(), bytes.size()).text() + "\t0\t-\tdata\\new0.txt\r\n";
     EXPECT_NE(std::string::npos, text.find(line)) << text;
-    EXPECT_NE(std::string::npos, text.find("目录\t新建\t已写入\t0\t0\t-\textra\r\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("目录\t原有\t已写入\t0\t0\t-\tdata\r\n")) << text;
+    // A replaced file also carries its saved original's size and print.
+    const std::string original = "original a";
+    const std::string replaced = "\t" + std::to_string(original.size()) + "\t" +
+                                 record::fingerprintOf(original.data(), original.size()).text() + "\tdata\\a.txt\r\n";
+    EXPECT_NE(std::string::npos, text.find(replaced)) << text;
+    EXPECT_NE(std::string::npos, text.find("目录\t新建\t已写入\t0\t0\t-\t0\t-\textra\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("目录\t原有\t已写入\t0\t0\t-\t0\t-\tdata\r\n")) << text;
     const std::size_t endLine = text.rfind("结束=");
     ASSERT_NE(std::string::npos, endLine);
     EXPECT_EQ("结束=" + std::to_string(parsed.entries.size()) + "\t" +
@@ -263,7 +269,7 @@ TEST(InstallRecord, AFileChangedSinceItsLoadIsLeftReportedAndKept)
         const auto leftovers = record::takeOutMap(world.game(), "甲").leftovers;
         ASSERT_EQ(1u, leftovers.size()) << row.what;
         EXPECT_EQ("data\\a.txt", leftovers[0].path);
-        EXPECT_EQ(0u, leftovers[0].error) << "0 stands for changed since the load";
+        EXPECT_EQ(record::Leftover::Kind::Changed, leftovers[0].kind) << row.what;
         EXPECT_EQ(changed, readFile(a)) << row.what;
         EXPECT_FALSE(exists(world.game() + "\\data\\new0.txt")) << "the rest is taken out";
         EXPECT_EQ("original map one", readFile(world.game() + "\\maps\\1.map"));
@@ -306,7 +312,10 @@ TEST(InstallRecord, ALockedGameFileStaysRecordedUntilItCanBePutBack)
               [](const record::Leftover& x, const record::Leftover& y) { return x.path < y.path; });
     EXPECT_EQ("data\\a.txt", leftovers[0].path);
     EXPECT_EQ("data\\new0.txt", leftovers[1].path);
-    for (const record::Leftover& l : leftovers) EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), l.error) << l.path;
+    for (const record::Leftover& l : leftovers) {
+        EXPECT_EQ(record::Leftover::Kind::InUse, l.kind) << l.path;
+        EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), l.error) << l.path;
+    }
     EXPECT_FALSE(leftovers[0].added);
     EXPECT_TRUE(leftovers[1].added) << "the game folder had no such file: there is no original";
     EXPECT_EQ(world.maps()[0].items.at("data\\a.txt"), readFile(a));
@@ -653,4 +662,133 @@ TEST(InstallRecordPlan, EachEntryGoesToTheNextNewerLoadOfItsItemOrBack)
     plan = records;
     record::markTakeOut(plan, 2);
     for (const record::Entry& e : plan[2].entries) EXPECT_EQ(S::Restoring, e.status) << "the newest puts back";
+}
+
+namespace {
+
+std::string savedA(const RecordWorld& world, unsigned load = 1)
+{
+    char id[8];
+    wsprintfA(id, "%04u", load);
+    return world.game() + "\\" + record::kStoreName + "\\" + id + "\\原文件\\data\\a.txt";
+}
+
+void setTime(const std::string& path, DWORD high)
+{
+    win::ScopedHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                       nullptr));
+    FILETIME t = {0x12345678u, high};
+    ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &t));
+}
+
+}  // namespace
+
+// A new time is not new bytes: a game folder moved through an archive or
+// onto FAT, or touched by a tool, keeps the bytes the loads wrote, and
+// taking them out puts every original back.
+TEST(InstallRecord, ANewTimeAloneChangesNothing)
+{
+    RecordWorld world;
+    ASSERT_TRUE(world.load(0));
+    ASSERT_TRUE(world.load(1));
+    for (const char* path : {"data\\a.txt", "data\\b.txt", "data\\new0.txt", "extra\\x.txt"})
+        setTime(world.game() + "\\" + path, 0x01d80000u);
+    const record::CommandResult result = record::takeOutAll(world.game());
+    EXPECT_TRUE(result.complete()) << result.leftovers.size() << " left, the first " <<
+        (result.leftovers.empty() ? std::string() : result.leftovers[0].path);
+    EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
+}
+
+// Every saved file a command relies on is checked before it changes
+// anything: one missing, cut short or altered within its size stops the
+// command with the file named, and the game folder and the store stay as
+// they were.
+TEST(InstallRecord, ASavedOriginalThatIsNotWhatItsRecordSaysStopsTheCommandFirst)
+{
+    struct Row {
+        const char* what;
+        void (*spoil)(const std::string& saved);
+        DWORD fault;
+    };
+    const Row rows[] = {
+        {"deleted by hand", [](const std::string& s) { DeleteFileA(s.c_str()); }, ERROR_FILE_NOT_FOUND},
+        {"cut to half", [](const std::string& s) { std::string b = readFile(s); writeFile(s, b.substr(0, b.size() / 2)); },
+         ERROR_INVALID_DATA},
+        {"altered within its size", [](const std::string& s) { std::string b = readFile(s); b[0] ^= 1; writeFile(s, b); },
+         ERROR_CRC},
+    };
+    for (const Row& row : rows) {
+        RecordWorld world;
+        ASSERT_TRUE(world.load(0));
+        const auto before = snapshotTree(world.game());
+        row.spoil(savedA(world));
+        const auto spoiled = snapshotTree(world.game());
+        for (auto command : {record::takeOutAll, +[](const std::string& g) { return record::takeOutMap(g, "甲"); }}) {
+            const record::CommandResult result = command(world.game());
+            EXPECT_EQ(record::Halt::Damaged, result.halt) << row.what;
+            EXPECT_EQ(savedA(world), result.fault.path) << row.what;
+            EXPECT_EQ(row.fault, result.fault.error) << row.what;
+            EXPECT_EQ("", describeDifference(spoiled, snapshotTree(world.game()))) << row.what << ": nothing changed";
+        }
+        const record::LoadResult again = world.loadWith(0, [] { return true; });
+        EXPECT_EQ(record::LoadRefusal::Why::Damaged, again.refusal.why) << row.what;
+        EXPECT_FALSE(again.gameChanged) << row.what;
+        EXPECT_EQ("", describeDifference(spoiled, snapshotTree(world.game()))) << row.what;
+        (void)before;
+    }
+}
+
+// A record goes only after what it describes: a saved original that a
+// scanner holds open keeps its load's (empty) record, the store is not
+// damaged for it, and the next owner removes the rest.
+TEST(InstallRecord, ARecordStaysUntilItsSavedFilesAreGone)
+{
+    RecordWorld world;
+    static std::string s_saved;
+    static HANDLE s_held = INVALID_HANDLE_VALUE;
+    s_saved = savedA(world);
+    record::setStepHook([](const char* step, unsigned) {
+        if (!std::strcmp(step, "copying"))
+            s_held = CreateFileA(s_saved.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    });
+    // The copy is cancelled before it writes anything: the load records
+    // nothing and its saved originals go.
+    const record::LoadResult result = world.loadWith(0, [] { return false; });
+    record::setStepHook(nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, s_held);
+    EXPECT_EQ(record::LoadResult::Outcome::CopyFailed, result.outcome);
+    ASSERT_FALSE(result.unremoved.empty()) << "the held file is reported";
+    EXPECT_FALSE(record::viewStore(world.game()).damaged);
+    EXPECT_TRUE(record::viewStore(world.game()).maps.empty());
+    EXPECT_TRUE(exists(world.game() + "\\" + record::kStoreName + "\\0001\\记录.txt"));
+    CloseHandle(s_held);
+
+    EXPECT_TRUE(record::recover(world.game()).complete());
+    EXPECT_FALSE(storeExists(world));
+    EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
+}
+
+// A hand-over is written only after the bytes moved: when the older load's
+// saved original cannot move to the newer load, the newer record claims
+// nothing it did not get; both still come out, in any order, once the file
+// is free.
+TEST(InstallRecord, AHandOverThatCannotMoveItsBytesIsNotRecorded)
+{
+    RecordWorld world;
+    ASSERT_TRUE(world.load(0));  // 甲 replaces a.txt: the game's own is saved
+    ASSERT_TRUE(DeleteFileA((world.game() + "\\data\\a.txt").c_str())) << "the player deletes 甲's a.txt";
+    ASSERT_TRUE(world.load(1));  // 乙 writes a.txt where none stood
+    HANDLE held = CreateFileA(savedA(world).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const record::CommandResult first = record::takeOutMap(world.game(), "甲");
+    CloseHandle(held);
+    ASSERT_EQ(1u, first.leftovers.size());
+    EXPECT_EQ("data\\a.txt", first.leftovers[0].path);
+    EXPECT_EQ(record::Leftover::Kind::InUse, first.leftovers[0].kind);
+
+    const record::CommandResult second = record::takeOutMap(world.game(), "乙");
+    EXPECT_TRUE(second.complete());
+    EXPECT_FALSE(exists(world.game() + "\\data\\a.txt")) << "乙 added it, so it goes";
+    EXPECT_TRUE(record::takeOutAll(world.game()).complete());
+    EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << "the game's own a.txt is back";
 }

@@ -405,11 +405,12 @@ TEST(RecordTexts, TheLoadedMapsAreNamedOnceInLoadOrder)
 
 TEST(RecordTexts, TheReportGroupsFilesByWhatThePlayerCanDo)
 {
+    using Kind = record::Leftover::Kind;
     const std::vector<record::Leftover> leftovers = {
-        {"changed.txt", 0, 1, false},
-        {"busy.dat", ERROR_SHARING_VIOLATION, 1, false},
-        {"odd.dat", ERROR_DISK_FULL, 2, false},
-        {"new.dat", ERROR_LOCK_VIOLATION, 2, true},
+        {"changed.txt", Kind::Changed, 0, 1, false},
+        {"busy.dat", Kind::InUse, ERROR_SHARING_VIOLATION, 1, false},
+        {"odd.dat", Kind::Refused, ERROR_DISK_FULL, 2, false},
+        {"new.dat", Kind::InUse, ERROR_LOCK_VIOLATION, 2, true},
     };
     EXPECT_EQ("下列文件这次没有还原。\r\n\r\n"
               "正被其他程序使用，多半是游戏还开着。请先退出游戏，再次选择此命令：\r\n"
@@ -421,8 +422,21 @@ TEST(RecordTexts, TheReportGroupsFilesByWhatThePlayerCanDo)
                   "除了地图新添的文件，它们载入前的原文件仍保存在备份中。",
               leftoverReport(leftovers));
 
+    // A file whose print was never recorded, and one whose saved original
+    // is gone: neither is offered for keeping, and the last line does not
+    // claim an original that is not there.
+    const std::vector<record::Leftover> unknown = {
+        {"unread.dat", Kind::NotKnown, 0, 1, false},
+        {"lost.dat", Kind::NotKnown, ERROR_FILE_NOT_FOUND, 1, false},
+    };
+    EXPECT_EQ("下列文件这次没有还原。\r\n\r\n"
+              "无法确认它们还是载入时写入的内容，Quenmark没有动它们：\r\n"
+              "unread.dat\r\nlost.dat（备份中的原文件已不在）\r\n\r\n"
+              "其余文件载入前的原文件仍保存在备份中。",
+              leftoverReport(unknown));
+
     std::vector<record::Leftover> many;
-    for (int i = 0; i < 13; ++i) many.push_back({"f" + std::to_string(i), 0, 1, true});
+    for (int i = 0; i < 13; ++i) many.push_back({"f" + std::to_string(i), record::Leftover::Kind::Changed, 0, 1, true});
     const std::string report = leftoverReport(many);
     EXPECT_NE(std::string::npos, report.find("\r\nf9（"));
     EXPECT_EQ(std::string::npos, report.find("f10"));

@@ -130,12 +130,14 @@ void loadSelectedMap()
             reportRefusedLoad(result.refusal, result.gameChanged, map);
         break;
     case record::LoadResult::Outcome::Copied:
-        showMessage("已载入地图！", MB_OK);
+        showMessage("已载入地图！" + unremovedNote(result.unremoved), MB_OK);
         break;
     case record::LoadResult::Outcome::CopyFailed:
+        if (result.notArrived) showMessage(incompleteCopyText(result, name), MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::Unrecorded:
-        showMessage(unrecordedLoadText(result.fault), MB_ICONWARNING);
+        showMessage(result.notArrived ? incompleteCopyText(result, name) : unrecordedLoadText(result.fault),
+                    MB_ICONWARNING);
         break;
     }
 }

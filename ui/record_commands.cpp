@@ -31,7 +31,7 @@ std::string notLoadedText(bool gameChanged)
 bool anyChanged(const std::vector<record::Leftover>& leftovers)
 {
     for (const record::Leftover& l : leftovers)
-        if (!l.error) return true;
+        if (l.kind == record::Leftover::Kind::Changed) return true;
     return false;
 }
 
@@ -48,7 +48,8 @@ bool offeredForRefusal(const record::CommandResult& result)
         outcome = "操作已停止。已完成的部分已记录，再次选择此命令即可继续。";
     } else if (result.halt == record::Halt::None) {
         std::size_t refused = 0;
-        for (const record::Leftover& l : result.leftovers) refused += deniedByWindows(l.error) ? 1 : 0;
+        for (const record::Leftover& l : result.leftovers)
+            refused += l.kind == record::Leftover::Kind::Refused && deniedByWindows(l.error) ? 1 : 0;
         if (!refused) return false;
         // Windows also refuses to replace a program that is running, so the
         // game may be the cause rather than the folder's protection.
@@ -74,10 +75,10 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
         return;
     }
     if (result.leftovers.empty()) {
-        showMessage(success, MB_ICONINFORMATION);
+        showMessage(success + unremovedNote(result.unremoved), MB_ICONINFORMATION);
         return;
     }
-    showMessage(leftoverReport(result.leftovers), MB_ICONWARNING);
+    showMessage(leftoverReport(result.leftovers) + unremovedNote(result.unremoved), MB_ICONWARNING);
     if (!anyChanged(result.leftovers)) return;
     if (showMessage(kKeepCurrentQuestion, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
     const record::CommandResult kept = record::keepCurrentFiles(gameDir, result.leftovers);
@@ -116,21 +117,28 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
 {
     // Grouped by what the player can do about them; an added file is
     // marked, because "its original is saved" is not true of it.
-    enum Group { InUse, Changed, Failed, Groups };
+    enum Group { InUse, Changed, NotKnown, Failed, Groups };
     static const char* const kHeadings[Groups] = {
         "正被其他程序使用，多半是游戏还开着。请先退出游戏，再次选择此命令：",
         "载入后已被改动，可能是游戏更新了它们或您改过它们，Quenmark没有动它们：",
+        "无法确认它们还是载入时写入的内容，Quenmark没有动它们：",
         "无法处理，处理好原因后再次选择此命令即可重试：",
     };
     const auto groupOf = [](const record::Leftover& l) {
-        if (!l.error) return Changed;
-        const bool inUse =
-            l.error == ERROR_SHARING_VIOLATION || l.error == ERROR_LOCK_VIOLATION || l.error == ERROR_USER_MAPPED_FILE;
-        return inUse ? InUse : Failed;
+        switch (l.kind) {
+        case record::Leftover::Kind::Changed:  return Changed;
+        case record::Leftover::Kind::InUse:    return InUse;
+        case record::Leftover::Kind::NotKnown: return NotKnown;
+        case record::Leftover::Kind::Refused:  break;
+        }
+        return Failed;
     };
     std::string report = "下列文件这次没有还原。\r\n";
-    std::size_t shown = 0, added = 0;
-    for (const record::Leftover& l : leftovers) added += l.added ? 1 : 0;
+    std::size_t shown = 0, added = 0, missing = 0;
+    for (const record::Leftover& l : leftovers) {
+        added += l.added ? 1 : 0;
+        missing += l.kind == record::Leftover::Kind::NotKnown && l.error == ERROR_FILE_NOT_FOUND ? 1 : 0;
+    }
     for (int group = InUse; group < Groups; ++group) {
         std::string lines;
         for (const record::Leftover& l : leftovers) {
@@ -138,17 +146,43 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
             ++shown;
             std::string notes;
             if (group == Failed) notes = text::systemReason(l.error);
+            if (group == NotKnown && l.error == ERROR_FILE_NOT_FOUND) notes = "备份中的原文件已不在";
             if (l.added) notes += std::string(notes.empty() ? "" : "；") + "地图新添的文件，流星目录原来没有它";
             lines += l.path + (notes.empty() ? std::string() : "（" + notes + "）") + "\r\n";
         }
         if (!lines.empty()) report += std::string("\r\n") + kHeadings[group] + "\r\n" + lines;
     }
     if (leftovers.size() > shown) report += "……另有" + std::to_string(leftovers.size() - shown) + "个文件\r\n";
-    if (added < leftovers.size())
-        report += added ? "\r\n除了地图新添的文件，它们载入前的原文件仍保存在备份中。"
-                        : "\r\n它们载入前的原文件仍保存在备份中。";
+    const std::size_t withOriginal = leftovers.size() - added - missing;
+    if (withOriginal == leftovers.size()) report += "\r\n它们载入前的原文件仍保存在备份中。";
+    else if (withOriginal && !missing) report += "\r\n除了地图新添的文件，它们载入前的原文件仍保存在备份中。";
+    else if (withOriginal) report += "\r\n其余文件载入前的原文件仍保存在备份中。";
     while (report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0) report.resize(report.size() - 2);
     return report;
+}
+
+std::string sizeText(std::uint64_t bytes)
+{
+    const auto tenths = [](std::uint64_t value, std::uint64_t unit) {
+        const std::uint64_t t = (value * 10 + unit - 1) / unit;  // rounded up: never less than needed
+        return std::to_string(t / 10) + "." + std::to_string(t % 10);
+    };
+    if (bytes >= 1024ull * 1024 * 1024) return tenths(bytes, 1024ull * 1024 * 1024) + " GB";
+    if (bytes >= 1024ull * 1024) return tenths(bytes, 1024ull * 1024) + " MB";
+    return std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+std::string incompleteCopyText(const record::LoadResult& result, const std::string& mapName)
+{
+    const std::string count = std::to_string(result.notArrived);
+    const std::string cause = result.diskFull ? "流星目录所在的磁盘已满，" : std::string();
+    std::string text = cause + "地图没有完整复制到流星目录：" + count + "个文件没有复制或不完整。\r\n";
+    if (result.outcome == record::LoadResult::Outcome::Unrecorded)
+        return text + "备份记录也无法写入。请选择“卸载“" + mapName +
+               "””或“还原全部原文件”取出已复制的文件，腾出空间后再载入。\r\n文件：" + result.fault.path +
+               "\r\n原因：" + text::systemReason(result.fault.error);
+    return text + "已复制的文件已记录，可以用“卸载“" + mapName + "””取出。" +
+           (result.diskFull ? "请腾出磁盘空间后再载入。" : "");
 }
 
 std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
@@ -177,12 +211,21 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
     case Why::Busy:
         return "流星目录正被另一个Quenmark使用，" + unchanged + "请等它完成后再试。";
     case Why::Damaged:
+        if (!savedFileDamage({refusal.path, refusal.error}).empty())
+            return savedFileDamage({refusal.path, refusal.error}) +
+                   "为保护其余保存的原文件，Quenmark不按与备份不符的记录改动流星目录，" + unchanged;
         return "流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，" + unchanged +
                "\r\n保存的原文件在：\r\n" + refusal.path;
     case Why::RecordFault:
         return "无法写入备份记录，" + unchanged + "\r\n文件：" + refusal.path + reason();
     case Why::Declined:
         return std::string();
+    case Why::NoSpace:
+        return "流星目录所在的磁盘空间不足，" + unchanged + "\r\n需要：" +
+               sizeText(refusal.mapBytes + refusal.savedBytes + refusal.reserveBytes) + "（地图" +
+               sizeText(refusal.mapBytes) + "，备份原文件" + sizeText(refusal.savedBytes) + "，另留" +
+               sizeText(refusal.reserveBytes) + "）\r\n可用：" + sizeText(refusal.freeBytes) +
+               "\r\n请腾出磁盘空间后再载入。";
     }
     return std::string();
 }
@@ -214,6 +257,23 @@ std::string unrecordedLoadText(const record::StoreFault& fault)
            fault.path + "\r\n原因：" + text::systemReason(fault.error);
 }
 
+std::string savedFileDamage(const record::StoreFault& fault)
+{
+    switch (fault.error) {
+    case ERROR_FILE_NOT_FOUND: return "备份中的原文件不见了：\r\n" + fault.path + "\r\n";
+    case ERROR_INVALID_DATA:   return "备份中的原文件大小与记录不符：\r\n" + fault.path + "\r\n";
+    case ERROR_CRC:            return "备份中的原文件内容与记录不符：\r\n" + fault.path + "\r\n";
+    }
+    return std::string();
+}
+
+std::string unremovedNote(const std::vector<record::StoreFault>& unremoved)
+{
+    if (unremoved.empty()) return std::string();
+    return "\r\n备份中有" + std::to_string(unremoved.size()) + "个用不着的文件暂时删不掉（" + unremoved[0].path + "：" +
+           text::systemReason(unremoved[0].error) + "），下次载入、卸载或还原时会再删除。";
+}
+
 std::string haltText(const record::CommandResult& result)
 {
     switch (result.halt) {
@@ -222,6 +282,9 @@ std::string haltText(const record::CommandResult& result)
     case record::Halt::Busy:
         return "流星目录正被另一个Quenmark使用，什么也没有改动。请等它完成后再试。";
     case record::Halt::Damaged:
+        if (!savedFileDamage(result.fault).empty())
+            return savedFileDamage(result.fault) +
+                   "为保护其余保存的原文件，Quenmark不按与备份不符的记录改动流星目录，什么也没有改动。";
         return "流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，什么也没有改动。"
                "\r\n保存的原文件在：\r\n" + result.fault.path;
     case record::Halt::RecordFault:

@@ -60,11 +60,26 @@ void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, con
 // maps, in load order, and how many of their files.
 std::string overwriteQuestion(const std::vector<record::Overwritten>& maps);
 
+// A size for the player: "12 KB", "3.5 MB", "1.2 GB", rounded up.
+std::string sizeText(std::uint64_t bytes);
+
+// A load whose copy left files missing or cut short (result.notArrived),
+// a full disk named as the cause when it is.
+std::string incompleteCopyText(const record::LoadResult& result, const std::string& mapName);
+
 // A load whose copy ran but whose record could not be written.
 std::string unrecordedLoadText(const record::StoreFault& fault);
 
 // Why a command on the store stopped (busy, damaged, a record not written).
 std::string haltText(const record::CommandResult& result);
+
+// The lines that name a saved file found missing, cut short or altered
+// (a Damaged fault), or nothing for any other fault.
+std::string savedFileDamage(const record::StoreFault& fault);
+
+// The line added to a command's outcome when unneeded parts of the store
+// could not be removed yet, or nothing.
+std::string unremovedNote(const std::vector<record::StoreFault>& unremoved);
 
 // The question after a report of files changed since their load.
 extern const char kKeepCurrentQuestion[];

@@ -1,0 +1,259 @@
+// The install record against an adversary: random loads and take-outs as in
+// the model test, with, between and inside their steps, files held open
+// without delete sharing (saved originals, records, game files), times
+// changed alone, bytes changed within a file's size and time, record writes
+// that fail, and kills of a second process part-way. After every step no
+// byte of the game's own files may be lost (each is in the game folder or
+// in the store), a command that says it is done must have left the game
+// folder as the model says, and choosing the command again once the
+// adversary lets go must get there.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "common/scoped_win.h"
+#include "record/install_store.h"
+#include "record/store.h"
+#include "support/crash_child.h"
+#include "support/files.h"
+#include "support/record_world.h"
+
+using namespace testing_support;
+
+namespace {
+
+enum class Attack { None, TimeOnly, HoldStoreFile, HoldGameFile, SameStampBytes, FailWrite, Kill, Count };
+
+const char* attackName(Attack a)
+{
+    switch (a) {
+    case Attack::None:           return "none";
+    case Attack::TimeOnly:       return "time-only";
+    case Attack::HoldStoreFile:  return "hold-store-file";
+    case Attack::HoldGameFile:   return "hold-game-file";
+    case Attack::SameStampBytes: return "same-stamp-bytes";
+    case Attack::FailWrite:      return "fail-write";
+    case Attack::Kill:           return "kill";
+    case Attack::Count:          break;
+    }
+    return "?";
+}
+
+// Every file under a folder, by full path.
+void listFiles(const std::string& folder, std::vector<std::string>* out)
+{
+    WIN32_FIND_DATAA entry;
+    win::ScopedFind find(FindFirstFileA((folder + "\\*").c_str(), &entry));
+    if (!find.valid()) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "\\" + name;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) listFiles(path, out);
+        else out->push_back(path);
+    } while (FindNextFileA(find.get(), &entry));
+}
+
+// The files an attack inside a command picks from: one of them is held
+// open from the hook's chosen step on, until the command returns.
+struct Inside {
+    std::mt19937* random = nullptr;
+    std::string folder;   // whose files are picked
+    unsigned countdown = 0;  // steps to pass before the attack
+    bool storeOnly = false;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    std::string heldPath;
+    unsigned failWritesFrom = 0;  // 1-based record write that fails, 0: none
+    unsigned writes = 0;
+};
+Inside g_inside;
+
+void holdOneFile()
+{
+    std::vector<std::string> files;
+    listFiles(g_inside.folder, &files);
+    // The store's lock is held by the command itself.
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::string& f) { return f.size() >= 4 && f.compare(f.size() - 4, 4, "\\锁") == 0; }),
+                files.end());
+    if (files.empty()) return;
+    const std::string pick = files[(*g_inside.random)() % files.size()];
+    g_inside.held = CreateFileA(pick.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (g_inside.held != INVALID_HANDLE_VALUE) g_inside.heldPath = pick;
+}
+
+void onStep(const char*, unsigned)
+{
+    if (g_inside.folder.empty() || g_inside.held != INVALID_HANDLE_VALUE) return;
+    if (g_inside.countdown-- == 0) holdOneFile();
+}
+
+DWORD onWrite(const std::string&)
+{
+    ++g_inside.writes;
+    return g_inside.failWritesFrom && g_inside.writes == g_inside.failWritesFrom ? ERROR_DISK_FULL : 0;
+}
+
+void letGo()
+{
+    if (g_inside.held != INVALID_HANDLE_VALUE) CloseHandle(g_inside.held);
+    g_inside = Inside();
+}
+
+// Every byte sequence of the game's own files is somewhere: in the game
+// folder or among the store's saved files.
+std::string lostOriginals(const RecordWorld& world)
+{
+    std::set<std::string> present;
+    for (const auto& item : snapshotTree(world.game())) present.insert(item.second);
+    std::string lost;
+    for (const auto& item : world.originals())
+        if (item.second != kFolderMark && !present.count(item.second)) lost += " " + item.first;
+    return lost;
+}
+
+}  // namespace
+
+TEST(InstallRecordAdversary, NoOriginalIsLostAndEveryCommandConvergesOnceLetGo)
+{
+    record::setStepHook(onStep);
+    record::setWriteFault(onWrite);
+    unsigned attacks[static_cast<unsigned>(Attack::Count)] = {}, again = 0, held = 0;
+    for (unsigned seed : {11u, 12u, 13u, 14u}) {
+        RecordWorld world;
+        TempDir scratch("qmadv");
+        std::mt19937 random(seed);
+        std::vector<std::size_t> loaded;
+        std::ostringstream history;
+        const std::string store = world.game() + "\\" + record::kStoreName;
+        for (int stepNo = 0; stepNo < 30; ++stepNo) {
+            const unsigned roll = random() % 10;
+            const std::size_t map = random() % world.maps().size();
+            const Attack attack = static_cast<Attack>(random() % static_cast<unsigned>(Attack::Count));
+            const char* op = roll < 5 ? "load" : roll < 9 ? "out" : "all";
+            history << " " << op << " " << map << "/" << attackName(attack);
+            ++attacks[static_cast<unsigned>(attack)];
+            const auto where = [&] { return "seed " + std::to_string(seed) + ":" + history.str(); };
+
+            // Attacks before the command.
+            std::vector<std::string> gameFiles;
+            listFiles(world.game(), &gameFiles);
+            gameFiles.erase(std::remove_if(gameFiles.begin(), gameFiles.end(),
+                                           [&](const std::string& f) { return f.compare(0, store.size(), store) == 0; }),
+                            gameFiles.end());
+            std::string sameStampFile, sameStampBytes;
+            if (attack == Attack::TimeOnly && !gameFiles.empty()) {
+                // A new time alone: a move through an archive, a tool that
+                // resets times. Nothing may count as changed for it.
+                win::ScopedHandle file(CreateFileA(gameFiles[random() % gameFiles.size()].c_str(), FILE_WRITE_ATTRIBUTES,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+                FILETIME t = {random(), 0x01d00000u + random() % 0x1000};
+                SetFileTime(file.get(), nullptr, nullptr, &t);
+            } else if (attack == Attack::SameStampBytes && std::string(op) != "load" && !loaded.empty()) {
+                // A file of the map the command takes out (the newest, for
+                // all of them), changed within its size and time: it must be
+                // reported as changed and left, never replaced.
+                const std::size_t target = std::string(op) == "all" ? loaded.back() : map;
+                const auto model = world.expected(loaded);
+                if (std::find(loaded.begin(), loaded.end(), target) != loaded.end())
+                    for (const auto& item : world.maps()[target].items)
+                        if (item.second != kFolderMark && model.at(item.first) == item.second &&
+                            readFile(world.game() + "\\" + item.first) == item.second) {
+                            sameStampFile = world.game() + "\\" + item.first;
+                            break;
+                        }
+                if (!sameStampFile.empty()) {
+                    WIN32_FILE_ATTRIBUTE_DATA before;
+                    GetFileAttributesExA(sameStampFile.c_str(), GetFileExInfoStandard, &before);
+                    sameStampBytes = readFile(sameStampFile);
+                    sameStampBytes[0] ^= 0x01;
+                    writeFile(sameStampFile, sameStampBytes);
+                    win::ScopedHandle file(CreateFileA(sameStampFile.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                                       OPEN_EXISTING, 0, nullptr));
+                    SetFileTime(file.get(), nullptr, nullptr, &before.ftLastWriteTime);
+                }
+            }
+
+            // Attacks inside the command.
+            g_inside.random = &random;
+            if (attack == Attack::HoldStoreFile || attack == Attack::HoldGameFile) {
+                g_inside.folder = attack == Attack::HoldStoreFile ? store : world.game();
+                g_inside.countdown = random() % 6;
+            } else if (attack == Attack::FailWrite) {
+                g_inside.failWritesFrom = 1 + random() % 4;
+            }
+
+            bool complete = false;
+            if (attack == Attack::Kill) {
+                static const char* const kSteps[] = {"saved", "copying", "copied", "settled", "marked",
+                                                     "handed", "newer-saved", "put-back", "taken-out"};
+                TracedStep at{kSteps[random() % 9], random() % 3};
+                const DWORD code = runRecordChild(op, world, map, scratch / "trace.txt", &at);
+                ASSERT_TRUE(code == 0 || code == 1 || code == 5 || code == 99) << code << " " << where();
+                complete = code == 0;
+            } else if (std::string(op) == "load") {
+                complete = world.load(map);
+            } else if (std::string(op) == "out") {
+                complete = record::takeOutMap(world.game(), world.maps()[map].name).complete();
+            } else {
+                complete = record::takeOutAll(world.game()).complete();
+            }
+            const std::string heldPath = g_inside.heldPath;
+            held += heldPath.empty() ? 0 : 1;
+            letGo();
+            ASSERT_EQ("", lostOriginals(world)) << "lost after the command, " << where() << " held " << heldPath;
+
+            // The model after a command that says it is done.
+            if (std::string(op) == "load") {
+                loaded.erase(std::remove(loaded.begin(), loaded.end(), map), loaded.end());
+                loaded.push_back(map);
+            } else if (std::string(op) == "out") {
+                loaded.erase(std::remove(loaded.begin(), loaded.end(), map), loaded.end());
+            } else {
+                loaded.clear();
+            }
+            if (!sameStampFile.empty() && std::string(op) != "load") {
+                // Left as the player changed it, whatever the command said;
+                // then the player puts the loaded bytes back.
+                EXPECT_EQ(sameStampBytes, readFile(sameStampFile)) << where();
+                EXPECT_FALSE(complete) << "a changed file is no success, " << where();
+                sameStampBytes[0] ^= 0x01;
+                writeFile(sameStampFile, sameStampBytes);
+            } else if (complete) {
+                ASSERT_EQ("", describeDifference(world.expected(loaded), world.actual()))
+                    << "done, but not as the model says, " << where() << " held " << heldPath;
+            }
+
+            // The player chooses the command again once nothing interferes;
+            // a load that did not finish is taken out, so the map counts
+            // as not loaded.
+            if (!complete) {
+                history << "(again)";
+                ++again;
+                if (std::string(op) == "load") {
+                    loaded.erase(std::remove(loaded.begin(), loaded.end(), map), loaded.end());
+                    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[map].name).complete()) << where();
+                } else if (std::string(op) == "out") {
+                    EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[map].name).complete()) << where();
+                } else {
+                    EXPECT_TRUE(record::takeOutAll(world.game()).complete()) << where();
+                }
+            }
+            ASSERT_EQ("", describeDifference(world.expected(loaded), world.actual())) << where() << " held " << heldPath;
+            ASSERT_EQ("", lostOriginals(world)) << where();
+        }
+        EXPECT_TRUE(record::takeOutAll(world.game()).complete()) << "seed " << seed;
+        EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << "seed " << seed;
+    }
+    record::setStepHook(nullptr);
+    record::setWriteFault(nullptr);
+    std::printf("attacks:");
+    for (unsigned a = 0; a < static_cast<unsigned>(Attack::Count); ++a)
+        std::printf(" %s %u", attackName(static_cast<Attack>(a)), attacks[a]);
+    std::printf("; files held %u; commands chosen again %u\n", held, again);
+}
