@@ -404,6 +404,7 @@ bool checkSavedFiles(const Store& store, const std::vector<const LoadRecord*>& r
         if (holdsBytes(c.path, saved, c.entry->savedSize, c.entry->savedPrint, buffers, &error) == Held::No)
             found[i] = ERROR_CRC;
     });
+    step("checked");
     for (std::size_t i = 0; i < checks.size(); ++i) {
         if (!found[i]) continue;
         out->halt = Halt::Damaged;
@@ -429,6 +430,7 @@ namespace {
 struct SettledEntry {
     bool keep = true;
     bool asMap = true;     // the file holds the map's bytes (or is no file of the map)
+    bool flush = false;    // a file the record will vouch for
     Entry entry;
     std::string unneeded;  // a saved original the game folder still holds
 };
@@ -484,7 +486,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
     } else {
         out.asMap = false;
     }
-    if (out.keep && !e.folder && e.print.known) flushToDisk(target);
+    out.flush = out.keep && !e.folder && e.print.known;
     // A replaced file now missing or unreadable stays recorded: its saved
     // bytes go back once it can be looked at.
     e.status = EntryStatus::Written;
@@ -505,6 +507,11 @@ bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned
     forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers& buffers) {
         looked[i] = settleEntry(store, record, record.entries[i], buffers);
     });
+    step("looked");
+    forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers&) {
+        if (looked[i].flush) flushToDisk(store.gamePath(looked[i].entry.path));
+    });
+    step("flushed-game");
     LoadRecord settled = record;
     settled.entries.clear();
     std::vector<std::string> unneeded;

@@ -25,4 +25,5 @@ cmake --build "$testbuild"
 trap qm_wine_down EXIT
 qm_xvfb_up
 qm_wine_up
+qm_small_disk_up
 ctest --test-dir "$testbuild" --output-on-failure ${QM_CTEST_ARGS:-}

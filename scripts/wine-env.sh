@@ -8,6 +8,9 @@
 #   qm_xvfb_up               starts Xvfb on a free display and exports DISPLAY
 #   qm_wine_up               creates the prefix if needed and warms wineserver
 #   qm_wine_down             stops what qm_xvfb_up / qm_wine_up started
+#   qm_small_disk_up         mounts a small tmpfs for the full-disk tests (as
+#                            root) and exports QM_SMALL_DISK; qm_wine_down
+#                            unmounts it
 
 qm_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -81,7 +84,25 @@ qm_wine_up() {
   "$QM_WINE" cmd /c exit >/dev/null 2>&1 || true
 }
 
+qm_small_disk=
+qm_small_disk_up() {
+  local disk=$build/small-disk
+  mkdir -p "$disk"
+  if ! mountpoint -q "$disk"; then
+    mount -t tmpfs -o size=8m quenmark-small-disk "$disk" 2>/dev/null || {
+      echo "wine-env: no small disk (mounting a tmpfs needs root); the full-disk tests are skipped" >&2
+      return 0
+    }
+    qm_small_disk=$disk
+  fi
+  export QM_SMALL_DISK=$(cd "$disk" && pwd)
+}
+
 qm_wine_down() {
+  if [[ -n $qm_small_disk ]]; then
+    umount "$qm_small_disk" 2>/dev/null || true
+    qm_small_disk=
+  fi
   [[ -n ${QM_WINESERVER:-} && -n ${WINEPREFIX:-} ]] && "$QM_WINESERVER" -k 2>/dev/null || true
   if [[ -n $qm_xvfb_pid ]]; then
     kill "$qm_xvfb_pid" 2>/dev/null || true

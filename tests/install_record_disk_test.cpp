@@ -1,0 +1,110 @@
+// A full disk does not block its cure: a load checks the room it needs
+// first, a copy that fills the disk anyway is not called done, and taking
+// that load out works although no record can be written until it has made
+// room. The game folder lies on a small disk of its own: a tmpfs that the
+// test command mounts (QM_SMALL_DISK names it) and Wine reaches through Z:.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "record/install_store.h"
+#include "record/store.h"
+#include "support/files.h"
+#include "support/record_world.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// The small disk as a Windows path, or empty when there is none.
+std::string smallDisk()
+{
+    const char* unixPath = std::getenv("QM_SMALL_DISK");
+    if (!unixPath || !*unixPath) return std::string();
+    std::string path = std::string("Z:") + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::uint64_t freeOn(const std::string& folder)
+{
+    ULARGE_INTEGER free = {};
+    GetDiskFreeSpaceExA(folder.c_str(), &free, nullptr, nullptr);
+    return free.QuadPart;
+}
+
+bool plentyOfRoom(const std::string&, std::uint64_t* free)
+{
+    *free = 1ull << 40;
+    return true;
+}
+
+// A game folder on the small disk and a map beside the test's own files,
+// larger than the disk: it replaces one game file and adds three big ones.
+struct SmallGame {
+    explicit SmallGame(const std::string& disk) : game(disk + "\\流星")
+    {
+        removeTree(game);
+        makeDir(game);
+        writeTreeFile(game, "data\\a.txt", "the game's own a");
+        writeTreeFile(game, "game.exe", std::string(64 * 1024, 'g'));
+        writeTreeFile(map.path(), "data\\a.txt", "the map's a");
+        for (const char* big : {"maps\\big1.map", "maps\\big2.map", "maps\\big3.map"})
+            writeTreeFile(map.path(), big, std::string(3 * kMiB, big[8]));
+        originals = snapshotTree(game);
+    }
+    ~SmallGame() { removeTree(game); }
+
+    record::LoadResult load() const
+    {
+        return record::loadMap(game, map.path(), "大图", [&] { return quietShellCopy(map.path() + "\\*", game + "\\"); });
+    }
+
+    std::string game;
+    TempDir map{"qmbigmap"};
+    std::map<std::string, std::string> originals;
+};
+
+}  // namespace
+
+TEST(InstallRecordDisk, AFullDiskStopsTheLoadAndItsTakeOutStillRuns)
+{
+    const std::string disk = smallDisk();
+    if (disk.empty()) GTEST_SKIP() << "no small disk: the test command mounts one when run as root";
+    SmallGame world(disk);
+    const std::uint64_t freeBefore = freeOn(world.game);
+    ASSERT_LT(freeBefore, 9 * kMiB) << "the disk must be smaller than the map";
+
+    // The room is checked before anything is saved or copied.
+    const record::LoadResult refused = world.load();
+    ASSERT_EQ(record::LoadResult::Outcome::Refused, refused.outcome);
+    EXPECT_EQ(record::LoadRefusal::Why::NoSpace, refused.refusal.why);
+    EXPECT_EQ(9 * kMiB + 11, refused.refusal.mapBytes);
+    EXPECT_EQ(16u, refused.refusal.savedBytes) << "the one game file the map replaces";
+    EXPECT_GT(refused.refusal.mapBytes + refused.refusal.savedBytes + refused.refusal.reserveBytes,
+              refused.refusal.freeBytes);
+    EXPECT_EQ("", describeDifference(world.originals, snapshotTree(world.game))) << "nothing saved or copied";
+
+    // Past the check (as when something else fills the disk meanwhile), the
+    // copy runs out of room: the load is not called done.
+    record::setFreeSpaceProbe(plentyOfRoom);
+    const record::LoadResult full = world.load();
+    record::setFreeSpaceProbe(nullptr);
+    EXPECT_NE(record::LoadResult::Outcome::Copied, full.outcome);
+    EXPECT_NE(record::LoadResult::Outcome::Refused, full.outcome);
+    EXPECT_GT(full.notArrived, 0u);
+    EXPECT_TRUE(full.diskFull);
+
+    // Taking it out needs no room to start with, and makes the room.
+    const record::CommandResult out = record::takeOutMap(world.game, "大图");
+    EXPECT_TRUE(out.complete()) << static_cast<int>(out.halt) << " " << out.fault.path << " "
+                                << out.leftovers.size();
+    EXPECT_EQ("", describeDifference(world.originals, snapshotTree(world.game, record::kStoreName)));
+    EXPECT_FALSE(exists(world.game + "\\" + record::kStoreName));
+    EXPECT_GE(freeOn(world.game) + 64 * 1024, freeBefore);
+}
