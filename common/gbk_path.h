@@ -37,7 +37,9 @@ std::string parent(const std::string& path);
 std::string lastName(const std::string& path);
 
 // True when the file system takes the two names (or paths) for the same:
-// equal but for the case of ASCII letters.
+// equal but for case, as text::foldCase folds it (full-width, Greek and
+// Cyrillic letters too). Names are compared as written: a short (8.3) name
+// and its long name are not the same here (that takes a look-up).
 bool sameName(const std::string& a, const std::string& b);
 
 // True when `inner` lies below `outer`, at any depth, letters in either

@@ -2,24 +2,47 @@
 
 #include <windows.h>
 
+#include "common/scoped_win.h"
+
 namespace record {
+
+namespace {
+
+Stamp missed(DWORD error)
+{
+    Stamp stamp;
+    stamp.notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (!stamp.notFound) stamp.error = error ? error : ERROR_GEN_FAILURE;
+    return stamp;
+}
+
+Stamp found(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written)
+{
+    Stamp stamp;
+    stamp.exists = true;
+    stamp.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    stamp.size = (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
+    stamp.time = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    return stamp;
+}
+
+}  // namespace
 
 Stamp stampOf(const std::string& path)
 {
-    Stamp stamp;
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
-        const DWORD error = GetLastError();
-        stamp.notFound = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        if (!stamp.notFound) stamp.error = error ? error : ERROR_GEN_FAILURE;
-        return stamp;
-    }
-    stamp.exists = true;
-    stamp.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.time = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                 data.ftLastWriteTime.dwLowDateTime;
-    return stamp;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return missed(GetLastError());
+    return found(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+}
+
+Stamp listedStampOf(const std::string& path, std::string* longName)
+{
+    longName->clear();
+    WIN32_FIND_DATAA data;
+    const win::ScopedFind find(FindFirstFileA(path.c_str(), &data));
+    if (!find.valid()) return missed(GetLastError());
+    *longName = data.cFileName;
+    return found(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
 }  // namespace record

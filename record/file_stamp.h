@@ -34,4 +34,12 @@ struct Stamp {
 // the look-up failed (see error).
 Stamp stampOf(const std::string& path);
 
+// The stamp of `path` as its folder lists it, and in *longName the name the
+// item goes by there (empty when nothing was found): a short (8.3) name, or
+// a last name that the system trims of its dots and spaces, resolves to the
+// item's long name. One look-up, as stampOf. Its size and time are the
+// folder's copy, which NTFS may bring up to date only once a writer closes
+// the file: for comparing contents, use stampOf.
+Stamp listedStampOf(const std::string& path, std::string* longName);
+
 }  // namespace record

@@ -116,7 +116,9 @@ struct LoadRefusal {
     enum class Why {
         MapUnreadable,  // path (empty: the map folder), error: a folder of the map cannot be listed
         LinkInMap,      // path: a link inside the map
-        ReservedName,   // path: the map holds an item named like the store
+        ReservedName,   // path: the map holds an item that names the store (by its long or short name)
+        ShortNameAlias, // path: a map item that names an existing game item by another name, its
+                        // short (8.3) one; gameName: that item's path by its long name
         KindClash,      // path: a file over a folder or a folder over a file
         CannotLook,     // path, error: a game item that could not be looked at
         CannotSave,     // path, error: an original could not be saved
@@ -129,9 +131,10 @@ struct LoadRefusal {
     Why why = Why::CannotSave;
     std::string path;  // relative to the map / game folder, or as noted
     DWORD error = 0;
+    std::string gameName{};  // relative to the game folder; ShortNameAlias only
     // For NoSpace: the map's files, the originals to save, the reserve kept
     // for the records, and what the disk has free.
-    std::uint64_t mapBytes = 0, savedBytes = 0, reserveBytes = 0, freeBytes = 0;
+    std::uint64_t mapBytes{}, savedBytes{}, reserveBytes{}, freeBytes{};
 };
 
 struct LoadResult {

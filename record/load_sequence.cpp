@@ -33,6 +33,15 @@ std::string keepBothName(const std::string& path, unsigned n)
     return folder + name.substr(0, dot) + " (" + std::to_string(n) + ")" + name.substr(dot);
 }
 
+// The last name of a relative path as a look-up reads it: Windows drops the
+// dots and spaces that end the last part of a path (never GBK trail bytes).
+std::string resolvedLastName(const std::string& path)
+{
+    std::string name = paths::lastName(path);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    return name;
+}
+
 // Everything the load will write, checked against the game folder, with
 // nothing written anywhere: every refusal comes before the first change.
 bool planLoad(const Store& store, const std::string& mapFolder, const std::string& mapName, LoadRecord* record,
@@ -52,7 +61,6 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
     record->stage = Stage::Saving;
     record->entries.clear();
     record->entries.reserve(walk.items.size());
-    const std::string reserved = text::foldCase(kStoreName);
     std::unordered_set<std::string> mapPaths;
     for (const MapItem& item : walk.items) mapPaths.insert(text::foldCase(item.path));
     // Under a folder that the game folder lacks nothing can stand either:
@@ -62,14 +70,28 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
     std::unordered_set<std::string> missingFolders;
     std::vector<Entry> candidates;
     for (const MapItem& item : walk.items) {
-        if (text::foldCase(item.path) == reserved) {
+        const bool topLevel = !paths::hasSeparator(item.path);
+        if (topLevel && paths::sameName(resolvedLastName(item.path), kStoreName)) {
             *refusal = {Why::ReservedName, item.path, 0};
             return false;
         }
         const bool inMissing = missingFolders.count(paths::parent(item.path)) != 0;
-        const Stamp there = inMissing ? Stamp() : stampOf(store.gamePath(item.path));
+        std::string longName;
+        const Stamp there = inMissing ? Stamp() : listedStampOf(store.gamePath(item.path), &longName);
         if (!inMissing && there.unknown()) {
             *refusal = {Why::CannotLook, item.path, there.error};
+            return false;
+        }
+        // The copy writes through whatever name the game folder resolves,
+        // the store's short name or a game file's as well: keyed by the
+        // map's name, one file would have two entries, or the store would
+        // be written into.
+        if (there.exists && topLevel && paths::sameName(longName, kStoreName)) {
+            *refusal = {Why::ReservedName, item.path, 0};
+            return false;
+        }
+        if (there.exists && !paths::sameName(longName, resolvedLastName(item.path))) {
+            *refusal = {Why::ShortNameAlias, item.path, 0, paths::join(paths::parent(item.path), longName)};
             return false;
         }
         if (item.folder && (inMissing || there.notFound) && item.path.back() != '.' && item.path.back() != ' ')
@@ -246,11 +268,10 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
 
     LoadRecord record;
     LoadRefusal refusal;
-    if (!planLoad(store, mapFolder, mapName, &record, &refusal)) return refused(refusal.why, refusal.path, refusal.error);
-    if (!roomFor(game, record, &refusal)) {
-        LoadResult noRoom;
-        noRoom.refusal = refusal;
-        return noRoom;
+    if (!planLoad(store, mapFolder, mapName, &record, &refusal) || !roomFor(game, record, &refusal)) {
+        LoadResult result;
+        result.refusal = refusal;
+        return result;
     }
     if (confirm) {
         const std::vector<Overwritten> overwritten = overwrittenMaps(contents.records, record, mapName);

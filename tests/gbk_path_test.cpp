@@ -3,13 +3,32 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "common/ansi_text.h"
 
 #include "common/gbk_path.h"
 #include "common/path_forms.h"
 #include "support/files.h"
 
 using namespace testing_support;
+
+namespace {
+
+// The system's own answer: the UTF-16 forms compared ordinally, case aside,
+// as NTFS compares names.
+bool ordinalSame(const std::string& a, const std::string& b)
+{
+    bool okA = false, okB = false;
+    const std::wstring wa = text::toWide(936, a, &okA), wb = text::toWide(936, b, &okB);
+    return okA && okB &&
+           CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()), TRUE) ==
+               CSTR_EQUAL;
+}
+
+}  // namespace
 
 TEST(GbkPath, TrailBytesAreNeverSeparators)
 {
@@ -120,4 +139,78 @@ TEST(GbkPath, FullAndLiteralFormsKeepTheLastCharacterWhole)
     ASSERT_TRUE(CreateDirectoryA(paths::join(literal, "灘").c_str(), nullptr));
     EXPECT_TRUE(exists(library + "\\灘"));
     EXPECT_EQ("\\\\?\\" + library + "\\z.", paths::childPath(library, "z."));
+}
+
+TEST(GbkPath, LettersOfEveryScriptFoldAsTheSystemComparesNames)
+{
+    struct Case {
+        std::string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"MAPDATA.INI", "mapdata.ini", true},
+        {"ＡＢＣＸＹＺ", "ａｂｃｘｙｚ", true},      // full-width Latin
+        {"ΑΒΓΔΣΩ", "αβγδσω", true},                  // Greek
+        {"АБВЁЖЯ", "абвёжя", true},                  // Cyrillic
+        {"地图\\Ｍａｐ\\Жизнь.ini", "地图\\ｍＡＰ\\жИЗНЬ.INI", true},
+        {"淺Ａ淺", "淺ａ淺", true},
+        {"淺a\\亅", "淺A\\亅", true},
+        {"Ａ", "Ｂ", false},
+        {"Ａ", "A", false},  // full-width is not ASCII
+        {"ａ", "a", false},
+        {"α", "a", false},
+        {"Ё", "Е", false},
+        {"ё", "е", false},
+        {"ā", "a", false},
+        {"ü", "u", false},
+        {"Σ", "Ｓ", false},
+        {"淎", "渁", false},                         // trail bytes "A" and "a"
+        {"淺", std::string("\x9C\x7C"), false},    // trail bytes "\\" and "|"
+        {"淺Ａ", "淺Ｂ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        EXPECT_EQ(c.same, ordinalSame(c.a, c.b)) << "the table disagrees with the system";
+        EXPECT_EQ(c.same, paths::sameName(c.a, c.b));
+        EXPECT_EQ(c.same, text::foldCase(c.a) == text::foldCase(c.b));
+        EXPECT_EQ(c.a.size(), text::foldCase(c.a).size());
+    }
+    EXPECT_EQ("mapdata.ini", text::foldCase("MapData.INI"));
+    EXPECT_TRUE(paths::isInside("C:\\ＧＡＭＥ\\淺\\x", "c:\\ｇａｍｅ\\淺"));
+    EXPECT_FALSE(paths::isInside("C:\\ＧＡＭＥ淺\\x", "c:\\ｇａｍｅ"));
+}
+
+// Over every double-byte character: each folds to a character of its own
+// length that the system takes for the same, and among the characters
+// that have case (those that fold to another and those folded to) two
+// fold alike exactly when the system takes them for the same.
+TEST(GbkPath, EveryCharacterFoldsAsTheSystemComparesIt)
+{
+    std::vector<std::string> cased;
+    std::string faults;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::string c{static_cast<char>(lead), static_cast<char>(trail)};
+            bool ok = false;
+            if (text::toWide(936, c, &ok).size() != 1 || !ok) continue;
+            const std::string folded = text::foldCase(c);
+            if (folded.size() != 2 || !ordinalSame(c, folded)) faults += c + "->" + folded + " ";
+            if (folded != c) {
+                cased.push_back(c);
+                cased.push_back(folded);
+            }
+        }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        cased.emplace_back(1, c);
+        cased.emplace_back(1, static_cast<char>(c - 'A' + 'a'));
+    }
+    std::sort(cased.begin(), cased.end());
+    cased.erase(std::unique(cased.begin(), cased.end()), cased.end());
+    for (std::size_t i = 0; i < cased.size() && faults.size() < 400; ++i)
+        for (std::size_t j = i + 1; j < cased.size(); ++j)
+            if (ordinalSame(cased[i], cased[j]) != (text::foldCase(cased[i]) == text::foldCase(cased[j])))
+                faults += cased[i] + "/" + cased[j] + " ";
+    EXPECT_EQ("", faults);
+    // Full-width, Greek and Cyrillic letters in both cases at least.
+    EXPECT_GE(cased.size(), 2u * (26 + 26 + 24 + 33));
 }

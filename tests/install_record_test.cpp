@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <random>
 #include <sstream>
 
+#include "common/gbk_path.h"
 #include "common/scoped_win.h"
 #include "record/content.h"
 #include "record/file_stamp.h"
@@ -35,6 +37,17 @@ std::vector<std::string> names(const RecordWorld& world, const std::vector<std::
     std::vector<std::string> out;
     for (std::size_t m : loaded) out.push_back(world.maps()[m].name);
     return out;
+}
+
+// The last name of the item's short (8.3) form; the empty text when the
+// system gives it none other than its long name.
+std::string shortLastName(const std::string& path)
+{
+    char buffer[MAX_PATH * 2] = {};
+    const DWORD length = GetShortPathNameA(path.c_str(), buffer, sizeof(buffer));
+    if (length == 0 || length >= sizeof(buffer)) return std::string();
+    const std::string name = paths::lastName(buffer);
+    return name == paths::lastName(path) ? std::string() : name;
 }
 
 bool storeExists(const RecordWorld& world)
@@ -412,6 +425,59 @@ TEST(InstallRecord, MapsThatCouldNotBeTakenBackAreRefused)
     EXPECT_EQ(Why::MapUnreadable, result.refusal.why);
     EXPECT_NE(0u, result.refusal.error);
     EXPECT_EQ(before, snapshotTree(world.game()));
+}
+
+// The game folder resolves a short (8.3) name to the item of that long
+// name, so a map item named by one would be copied into the store, or over
+// a game file under a name the record does not know it by. Each is refused
+// before anything is written, naming the game item by its long name.
+TEST(InstallRecord, AMapItemNamedByAGameItemsShortNameIsRefused)
+{
+    using Why = record::LoadRefusal::Why;
+    RecordWorld world;
+    ASSERT_TRUE(world.load(0));  // the store stays while a map is loaded
+    writeFile(world.game() + "\\data\\unitsettings.ini", "the game's units");
+    makeDir(world.game() + "\\地图存档");
+    const std::string storeShort = shortLastName(world.game() + "\\" + record::kStoreName);
+    const std::string fileShort = shortLastName(world.game() + "\\data\\unitsettings.ini");
+    const std::string folderShort = shortLastName(world.game() + "\\地图存档");
+    if (storeShort.empty() || fileShort.empty() || folderShort.empty()) {
+        std::cout << "note: no short names here, skipped" << std::endl;
+        return;
+    }
+    const auto before = snapshotTree(world.game());
+    bool copied = false;
+    const auto copy = [&] { return copied = true; };
+
+    struct Row {
+        std::string written;  // in the map, relative to it
+        Why why;
+        std::string path;      // the refusal's
+        std::string gameName;  // the refusal's
+    };
+    const Row rows[] = {
+        {storeShort + "\\0002\\记录.txt", Why::ReservedName, storeShort, ""},
+        {"data\\" + fileShort, Why::ShortNameAlias, "data\\" + fileShort, "data\\unitsettings.ini"},
+        {folderShort + "\\slot.sav", Why::ShortNameAlias, folderShort, "地图存档"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.written);
+        writeTreeFile(world.mapFolder(3), row.written, "the map's bytes");
+        const record::LoadResult result = world.loadWith(3, copy);
+        EXPECT_EQ(record::LoadResult::Outcome::Refused, result.outcome);
+        EXPECT_EQ(row.why, result.refusal.why);
+        EXPECT_EQ(row.path, result.refusal.path);
+        EXPECT_EQ(row.gameName, result.refusal.gameName);
+        EXPECT_FALSE(result.gameChanged);
+        const std::string top = paths::join(world.mapFolder(3), row.path);
+        if (row.path == row.written) DeleteFileA(top.c_str());
+        else removeTree(top);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ("", describeDifference(before, snapshotTree(world.game())));
+    EXPECT_EQ(std::vector<std::string>{"甲"}, names(record::loadedMaps(world.game())));
+    // With the aliases gone the same map loads.
+    EXPECT_TRUE(world.load(3));
 }
 
 // "Could not look" is not "not there": a game item whose look-up fails for

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iostream>
+
+#include "common/gbk_path.h"
 #include "common/system_reason.h"
 #include "record/install_store.h"
 #include "support/dialogs.h"
@@ -335,6 +338,34 @@ TEST_F(RecordCommandsTest, ALoadThatCannotSaveSaysWhyAndCopiesNothing)
         << seen[0].text;
     EXPECT_EQ("original a", readFile(game / "a.txt"));
     EXPECT_FALSE(exists(game / "sub"));
+    EXPECT_FALSE(exists(game / "Quenmark备份"));
+}
+
+// A map file named by a game file's short name would be written over that
+// file under a name the record does not know: the box names both, and
+// nothing is copied.
+TEST_F(RecordCommandsTest, AMapFileNamedByAGameFilesShortNameIsRefusedNamingBoth)
+{
+    writeFile(game / "unitsettings.ini", "the game's units");
+    char buffer[MAX_PATH * 2] = {};
+    const DWORD length = GetShortPathNameA((game / "unitsettings.ini").c_str(), buffer, sizeof(buffer));
+    const std::string shortName = length && length < sizeof(buffer) ? paths::lastName(buffer) : std::string();
+    if (shortName.empty() || shortName == "unitsettings.ini") {
+        std::cout << "note: no short names here, skipped" << std::endl;
+        return;
+    }
+    writeTreeFile(library / "m2", shortName, "m2's units");
+    ASSERT_TRUE(listAndSelect("m2"));
+    DialogWatcher watcher({IDOK});
+    loadSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(1u, seen.size()) << "no replace question: the copy never started";
+    EXPECT_EQ(kInfo, seen[0].caption);
+    EXPECT_EQ("地图中的“" + shortName +
+                  "”是流星目录中“unitsettings.ini”的短名，载入会覆盖它，地图未载入。\r\n请把地图中的这一项改用完整的名字。",
+              seen[0].text);
+    EXPECT_EQ("the game's units", readFile(game / "unitsettings.ini"));
+    EXPECT_FALSE(exists(game / "b.txt"));
     EXPECT_FALSE(exists(game / "Quenmark备份"));
 }
 

@@ -201,6 +201,9 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
         return "地图中含有链接，载入后无法完整卸载，地图未载入" + changed + "：\r\n" + refusal.path;
     case Why::ReservedName:
         return "地图中含有与备份文件夹同名的项，地图未载入" + changed + "：\r\n" + refusal.path;
+    case Why::ShortNameAlias:
+        return "地图中的“" + refusal.path + "”是流星目录中“" + refusal.gameName +
+               "”的短名，载入会覆盖它，地图未载入" + changed + "。\r\n请把地图中的这一项改用完整的名字。";
     case Why::KindClash:
         return "地图中的一项与流星目录中的同名项一个是文件、一个是文件夹，地图未载入" + changed + "：\r\n" +
                refusal.path;
