@@ -158,6 +158,7 @@ struct LoadResult {
     // called done counts as failed when any did not arrive.
     unsigned notArrived = 0;
     bool diskFull = false;
+    bool copyRan = false;  // the copy itself said that it ran to the end
 };
 
 // A loaded map whose files a new load would replace, and how many.

@@ -308,6 +308,7 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     if (!saveOriginals(store, record, &result.refusal, &result.unremoved)) return result;
 
     const bool copied = copy();
+    result.copyRan = copied;
     // Also after a cancelled or failed copy: what it wrote can be taken out.
     CommandResult settled;
     const bool recorded = settle(store, record, &settled, &result.notArrived);

@@ -290,15 +290,23 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     }
 
     std::vector<LoadRecord*> touched;
+    const auto touch = [&](LoadRecord* newer) {
+        if (std::find(touched.begin(), touched.end(), newer) == touched.end()) touched.push_back(newer);
+    };
+    std::vector<const Hand*> folderHands;
     unsigned count = 0;
     for (const Hand& h : hands) {
         const Entry& e = records[index].entries[h.mine];
         Entry& theirs = h.newer->entries[h.theirs];
+        if (e.folder) {
+            folderHands.push_back(&h);  // once it is known which files stay
+            continue;
+        }
         DWORD error = 0;
         Outcome outcome = Outcome::Done;
-        if (!e.folder && e.existedBefore) {
+        if (e.existedBefore) {
             outcome = moveSavedOn(store, id, h.newer->id, e, buffers, &error);
-        } else if (!e.folder && theirs.existedBefore) {
+        } else if (theirs.existedBefore) {
             // Nothing stood there before the older load: the newer one's
             // saved bytes are the older map's own version, which goes.
             error = removeFile(store.savedPath(h.newer->id, e.path));
@@ -312,12 +320,9 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         theirs.existedBefore = e.existedBefore;
         theirs.savedSize = e.existedBefore ? e.savedSize : 0;
         theirs.savedPrint = e.existedBefore ? e.savedPrint : Fingerprint();
-        if (std::find(touched.begin(), touched.end(), h.newer) == touched.end()) touched.push_back(h.newer);
+        touch(h.newer);
         step("handed", count++);
     }
-    for (LoadRecord* newer : touched)
-        if (!store.save(*newer, &out->fault)) return false;
-    step("newer-saved");
 
     count = 0;
     LoadRecord& record = records[index];
@@ -330,6 +335,28 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         else out->leftovers.push_back(leftoverOf(e, id, outcome, error));
         step("put-back", count++);
     }
+
+    // A folder goes with the files this load still keeps in it: handed on
+    // without them, no load would remove it once they are taken out.
+    const auto keepsFilesIn = [&](const std::string& folder) {
+        for (std::size_t j = 0; j < record.entries.size(); ++j)
+            if (!done[j] && !record.entries[j].folder && paths::isInside(record.entries[j].path, folder)) return true;
+        return false;
+    };
+    for (const Hand* h : folderHands) {
+        const Entry& e = record.entries[h->mine];
+        if (keepsFilesIn(e.path)) continue;
+        Entry& theirs = h->newer->entries[h->theirs];
+        if (theirs.existedBefore != e.existedBefore) {
+            theirs.existedBefore = e.existedBefore;
+            touch(h->newer);
+        }
+        done[h->mine] = true;
+    }
+    // The newer records say what they hold only now that the bytes moved.
+    for (LoadRecord* newer : touched)
+        if (!store.save(*newer, &out->fault)) return false;
+    step("newer-saved");
 
     // Deepest first, so a folder is empty of its sub-folders when its turn
     // comes. A folder that something else still fills is left to whoever
@@ -352,10 +379,7 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
             done[i] = true;
             continue;
         }
-        bool stillMine = false;
-        for (std::size_t j = 0; j < record.entries.size() && !stillMine; ++j)
-            stillMine = !done[j] && !record.entries[j].folder && paths::isInside(record.entries[j].path, e.path);
-        done[i] = !stillMine;
+        done[i] = !keepsFilesIn(e.path);
     }
 
     LoadRecord after = record;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "record/install_store.h"
@@ -36,6 +38,13 @@ std::uint64_t freeOn(const std::string& folder)
     ULARGE_INTEGER free = {};
     GetDiskFreeSpaceExA(folder.c_str(), &free, nullptr, nullptr);
     return free.QuadPart;
+}
+
+unsigned g_undone = 0;
+
+void countUndone(const char* step, unsigned)
+{
+    if (!std::strcmp(step, "undone")) ++g_undone;
 }
 
 bool plentyOfRoom(const std::string&, std::uint64_t* free)
@@ -100,8 +109,14 @@ TEST(InstallRecordDisk, AFullDiskStopsTheLoadAndItsTakeOutStillRuns)
     EXPECT_GT(full.notArrived, 0u);
     EXPECT_TRUE(full.diskFull);
 
-    // Taking it out needs no room to start with, and makes the room.
+    // Taking it out needs no room to start with, and makes the room: a
+    // record the full disk kept from being written is completed once the
+    // map's own files are gone.
+    record::setStepHook(countUndone);
     const record::CommandResult out = record::takeOutMap(world.game, "大图");
+    record::setStepHook(nullptr);
+    EXPECT_EQ(full.outcome == record::LoadResult::Outcome::Unrecorded ? 1u : 0u, g_undone);
+    std::printf("the full copy's outcome: %d, %u files not arrived\n", static_cast<int>(full.outcome), full.notArrived);
     EXPECT_TRUE(out.complete()) << static_cast<int>(out.halt) << " " << out.fault.path << " "
                                 << out.leftovers.size();
     EXPECT_EQ("", describeDifference(world.originals, snapshotTree(world.game, record::kStoreName)));

@@ -133,7 +133,10 @@ void loadSelectedMap()
         showMessage("已载入地图！" + unremovedNote(result.unremoved), MB_OK);
         break;
     case record::LoadResult::Outcome::CopyFailed:
-        if (result.notArrived) showMessage(incompleteCopyText(result, name), MB_ICONWARNING);
+        // A copy the player cancelled was seen to stop; one that said it
+        // was done, or that filled the disk, was not.
+        if (result.notArrived && (result.copyRan || result.diskFull))
+            showMessage(incompleteCopyText(result, name), MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::Unrecorded:
         showMessage(result.notArrived ? incompleteCopyText(result, name) : unrecordedLoadText(result.fault),
