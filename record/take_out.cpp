@@ -7,8 +7,9 @@
 #include "common/ansi_text.h"
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
-#include "record/content.h"
+#include "record/file_compare.h"
 #include "record/file_stamp.h"
+#include "record/parallel_reads.h"
 
 namespace record {
 
@@ -24,22 +25,24 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
 enum class Match { Yes, No, Unknown };
 
 // Whether the file at `path` (stamped `now`) holds the bytes the load wrote.
-// The stamps prove a difference; where they agree, the fingerprint decides.
+// The stamps prove a difference; where they agree, the fingerprint decides,
+// computed of the recorded print's kind (an older record's is not SHA-256).
 // A record without a fingerprint cannot tell, and then the file counts as
 // changed: the saved bytes stay. Unknown (with the error) when the file
 // cannot be read.
-Match holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry& e, DWORD* error)
+Match holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry& e, DWORD* error,
+                          ReadBuffers& buffers)
 {
-    if (!e.print.known || !now.exists || now.folder || now.size != e.size || now.time != e.time) return Match::No;
+    if (!e.print.known() || !now.exists || now.folder || now.size != e.size || now.time != e.time) return Match::No;
     Fingerprint print;
-    if ((*error = fingerprintFile(path, &print))) return Match::Unknown;
+    if ((*error = fingerprintFile(path, e.print.kind, &print, buffers))) return Match::Unknown;
     return print == e.print ? Match::Yes : Match::No;
 }
 
 // Whether two files hold the same bytes: different stamps may prove that
 // they do not, the bytes prove that they do.
 Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                DWORD* error, Fingerprint* printA = nullptr, ReadBuffers* buffers = nullptr)
+                DWORD* error, Fingerprint* printA, ReadBuffers& buffers)
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
@@ -55,7 +58,7 @@ enum class PutBack { Done, Changed, Failed };
 
 // The newest load of a file puts back what it displaced, if the game file
 // is still what the load wrote.
-PutBack putBackFile(const Store& store, unsigned id, const Entry& e, DWORD* error)
+PutBack putBackFile(const Store& store, unsigned id, const Entry& e, DWORD* error, ReadBuffers& buffers)
 {
     const std::string target = store.gamePath(e.path);
     const Stamp now = stampOf(target);
@@ -66,7 +69,7 @@ PutBack putBackFile(const Store& store, unsigned id, const Entry& e, DWORD* erro
 
     if (!e.existedBefore) {
         if (now.notFound) return PutBack::Done;
-        switch (holdsWhatWasWritten(target, now, e, error)) {
+        switch (holdsWhatWasWritten(target, now, e, error, buffers)) {
         case Match::Yes:     break;
         case Match::No:      return PutBack::Changed;
         case Match::Unknown: return PutBack::Failed;
@@ -84,11 +87,11 @@ PutBack putBackFile(const Store& store, unsigned id, const Entry& e, DWORD* erro
         return PutBack::Failed;
     }
     if (now.exists) {
-        switch (holdsWhatWasWritten(target, now, e, error)) {
+        switch (holdsWhatWasWritten(target, now, e, error, buffers)) {
         case Match::Yes:     break;
         case Match::Unknown: return PutBack::Failed;
         case Match::No:
-            switch (sameBytes(target, now, saved, original, error)) {
+            switch (sameBytes(target, now, saved, original, error, nullptr, buffers)) {
             case Match::No:      return PutBack::Changed;
             case Match::Unknown: return PutBack::Failed;
             case Match::Yes:     break;
@@ -213,11 +216,12 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
 
     count = 0;
     LoadRecord& record = records[index];
+    ReadBuffers buffers;  // one thread puts back, one file at a time
     for (std::size_t i = 0; i < record.entries.size(); ++i) {
         Entry& e = record.entries[i];
         if (e.status != EntryStatus::Restoring || e.folder) continue;
         DWORD error = 0;
-        switch (putBackFile(store, id, e, &error)) {
+        switch (putBackFile(store, id, e, &error, buffers)) {
         case PutBack::Done:    done[i] = true; break;
         case PutBack::Changed: leftovers->push_back({e.path, 0, id, !e.existedBefore}); break;
         case PutBack::Failed:  leftovers->push_back({e.path, error, id, !e.existedBefore}); break;
@@ -301,20 +305,20 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         // Whatever file stands where nothing stood was written by the
         // copy; one that cannot be looked at stays recorded.
         out.keep = now.unknown() || (now.exists && !now.folder);
-        if (out.keep && now.exists) fingerprintFile(target, &e.print, &buffers);
+        if (out.keep && now.exists) fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
         const std::string source = paths::join(record.source, e.path);
         const Stamp mapFile = stampOf(source);
         DWORD error = 0;
         if (!(now.agreesWith(mapFile) &&
-              sameBytes(target, now, source, mapFile, &error, &e.print, &buffers) == Match::Yes)) {
+              sameBytes(target, now, source, mapFile, &error, &e.print, buffers) == Match::Yes)) {
             const std::string saved = store.savedPath(record.id, e.path);
-            if (sameBytes(target, now, saved, stampOf(saved), &error, nullptr, &buffers) == Match::Yes) {
+            if (sameBytes(target, now, saved, stampOf(saved), &error, nullptr, buffers) == Match::Yes) {
                 out.keep = false;  // the copy left the game's file alone
                 out.unneeded = saved;
             } else {
-                fingerprintFile(target, &e.print, &buffers);  // written, not wholly the map's
+                fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);  // written, not wholly the map's
             }
         }
     }
