@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/scoped_win.h"
-#include "record/content.h"
+#include "record/file_compare.h"
 #include "record/install_store.h"
 #include "record/store.h"
 #include "replace_answerer.h"

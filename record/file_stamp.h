@@ -1,5 +1,5 @@
 // A file's size and last-write time: cheap to read, and enough to prove
-// that two files differ (never that they are the same: see content.h).
+// that two files differ (never that they are the same: see file_compare.h).
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 // path, inside the store (a rename, no copy), and leaves the game file.
 //
 // What keeps every file: two files are the same only when their bytes are
-// (content.h); a saved original or an older map's version is only dropped
+// (file_compare.h); a saved original or an older map's version is only dropped
 // when the record shows its bytes are somewhere they come back from; one
 // process at a time owns a store (StoreLock); every record change is an
 // atomic file replacement written before the step it allows, and a record

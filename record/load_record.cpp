@@ -146,7 +146,11 @@ std::string formatRecord(const LoadRecord& record)
         text += e.path;
         text += "\r\n";
     }
-    const Fingerprint whole = fingerprintOf(text.data(), text.size());
+    Fingerprint whole = fingerprintOf(text.data(), text.size());
+    // The end line guards against a record cut short or garbled, which the
+    // legacy print catches too; a system that cannot hash would otherwise
+    // write records that nothing could read.
+    if (!whole.known()) whole = legacyPrintOf(text.data(), text.size());
     text += kEndKey + std::to_string(record.entries.size()) + "\t" + whole.text() + "\r\n";
     return text;
 }
@@ -163,8 +167,9 @@ bool parseRecord(const std::string& text, LoadRecord* record)
     if (!startsWith(endText, kEndKey) || !splitFields(endText.substr(sizeof(kEndKey) - 1), 2, &end)) return false;
     std::uint64_t count;
     Fingerprint whole;
+    // Checked with the kind of print it carries: older records' is legacy.
     if (!parseNumber(end[0], &count) || !Fingerprint::parse(end[1], &whole) ||
-        whole != fingerprintOf(text.data(), bodySize))
+        whole != printOf(whole.kind, text.data(), bodySize))
         return false;
 
     std::vector<std::string> lines;

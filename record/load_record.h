@@ -11,8 +11,9 @@
 //   结束=<number of entries><TAB><print of every byte above this line>
 //
 // Paths are relative to the game folder. <size>, <time> (a FILETIME as a
-// decimal number) and <print> (the fingerprint of its bytes, content.h;
-// "-" when unknown) are what the load wrote. <saved size> and <saved print>
+// decimal number) and <print> (the fingerprint of its bytes, fingerprint.h:
+// 64 hex digits of SHA-256, or 32 of the legacy print in records written
+// before it; "-" when unknown) are what the load wrote. <saved size> and <saved print>
 // are those of the bytes kept in the store for a replaced file (the game's
 // own, or an older map's), taken while they were saved: every command
 // checks the saved files it relies on against them before it changes
@@ -26,8 +27,9 @@
 // 还原中 (being put back) or 移交NNNN (being handed to the newer load NNNN).
 // Tabs cannot occur in a Windows file name, so every field is unambiguous.
 //
-// The end line is written last and checks the whole text: a record cut
-// short, garbled or empty does not parse, and is never acted on.
+// The end line is written last and checks the whole text (with the kind
+// of print it carries): a record cut short, garbled or empty does not
+// parse, and is never acted on.
 #pragma once
 
 #include <windows.h>
@@ -36,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "record/content.h"
+#include "record/fingerprint.h"
 
 namespace record {
 

@@ -7,8 +7,9 @@
 #include "common/ansi_text.h"
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
-#include "record/content.h"
+#include "record/file_compare.h"
 #include "record/file_stamp.h"
+#include "record/parallel_reads.h"
 #include "common/scoped_win.h"
 
 namespace record {
@@ -28,8 +29,7 @@ enum class Match { Yes, No, Unknown };
 // an earlier kind of print is still judged by its own.
 DWORD printLike(const std::string& path, const Fingerprint& like, Fingerprint* out, ReadBuffers& buffers)
 {
-    (void)like;
-    return fingerprintFile(path, out, &buffers);
+    return fingerprintFile(path, like.kind, out, buffers);
 }
 
 // Whether the file at `path` holds the bytes a record vouches for (size and
@@ -43,7 +43,7 @@ Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, c
                 ReadBuffers& buffers, DWORD* error)
 {
     if (!now.exists || now.folder || now.size != size) return Held::No;
-    if (!print.known) return Held::NotKnown;
+    if (!print.known()) return Held::NotKnown;
     Fingerprint actual;
     if ((*error = printLike(path, print, &actual, buffers))) return Held::Unreadable;
     return actual == print ? Held::Yes : Held::No;
@@ -62,7 +62,7 @@ Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b,
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
-    switch (compareFiles(a, b, printA, error, &buffers)) {
+    switch (compareFiles(a, b, printA, error, buffers)) {
     case Sameness::Same:      return Match::Yes;
     case Sameness::Different: return Match::No;
     case Sameness::Unknown:   break;
@@ -92,7 +92,7 @@ Outcome outcomeOf(Held held)
 Outcome missingOriginal(const std::string& target, const Stamp& now, const Entry& e, ReadBuffers& buffers,
                         DWORD* error)
 {
-    if (e.savedPrint.known) {
+    if (e.savedPrint.known()) {
         switch (holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, error)) {
         case Held::Yes:        return Outcome::Done;
         case Held::Unreadable: return Outcome::Failed;
@@ -177,7 +177,7 @@ Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const En
         // Moved already by a run a kill stopped before the newer record
         // said so, if the newer load's saved file holds these bytes.
         const Stamp there = stampOf(theirs);
-        if (!e.savedPrint.known && there.exists && !there.folder) return Outcome::Done;
+        if (!e.savedPrint.known() && there.exists && !there.folder) return Outcome::Done;
         switch (holdsBytes(theirs, there, e.savedSize, e.savedPrint, buffers, error)) {
         case Held::Yes:        return Outcome::Done;
         case Held::Unreadable: return Outcome::Failed;
@@ -419,7 +419,7 @@ bool checkSavedFiles(const Store& store, const std::vector<const LoadRecord*>& r
             found[i] = ERROR_FILE_NOT_FOUND;
             return;
         }
-        if (!saved.exists || !c.entry->savedPrint.known) return;
+        if (!saved.exists || !c.entry->savedPrint.known()) return;
         if (saved.size != c.entry->savedSize) {
             found[i] = ERROR_INVALID_DATA;
             return;
@@ -485,7 +485,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         // Whatever file stands where nothing stood was written by the
         // copy; one that cannot be looked at stays recorded.
         out.keep = now.unknown() || (now.exists && !now.folder);
-        if (out.keep && now.exists) fingerprintFile(target, &e.print, &buffers);
+        if (out.keep && now.exists) fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
         if (e.status != EntryStatus::Candidate) {
             const Stamp mapFile = stampOf(paths::join(record.source, e.path));
             out.asMap = now.exists && mapFile.exists && now.size == mapFile.size;
@@ -504,13 +504,13 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
                        holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
                 out.keep = false;  // its original went back already (a load undone for a full disk)
             } else {
-                fingerprintFile(target, &e.print, &buffers);  // written, not wholly the map's
+                fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);  // written, not wholly the map's
             }
         }
     } else {
         out.asMap = false;
     }
-    out.flush = out.keep && !e.folder && e.print.known;
+    out.flush = out.keep && !e.folder && e.print.known();
     // A replaced file now missing or unreadable stays recorded: its saved
     // bytes go back once it can be looked at.
     e.status = EntryStatus::Written;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/install_store.h"
+#include "record/read_buffers.h"
 #include "record/store.h"
 
 namespace record {

@@ -12,7 +12,7 @@
 
 #include "common/gbk_path.h"
 #include "common/scoped_win.h"
-#include "record/content.h"
+#include "record/fingerprint.h"
 #include "record/file_stamp.h"
 #include "record/install_store.h"
 #include "record/load_record.h"
@@ -188,6 +188,86 @@ TEST(InstallRecord, OnlyReplacedFilesAreSavedAndTheStoreIsHidden)
               text.substr(endLine))
         << "the end line counts the entries and vouches for every byte above it";
     EXPECT_EQ(text, record::formatRecord(parsed)) << "the text round-trips";
+}
+
+// A record as the program wrote it before SHA-256: every file's print and
+// the end line are the 32-hex legacy print. It still loads, and its files
+// are judged by that print: as written they come out; one whose recorded
+// print does not match (its stamps do) counts as changed and stays; a load
+// over it and a take-out of everything still restore the game folder.
+TEST(InstallRecord, ARecordWithLegacyPrintsStillLoadsAndTakesOut)
+{
+    struct Row {
+        const char* what;
+        bool wrongPrintForA;
+        bool loadAnotherFirst;
+    };
+    const Row rows[] = {
+        {"as written", false, false},
+        {"a.txt's print not its bytes'", true, false},
+        {"another map loaded over it", false, true},
+    };
+    for (const Row& row : rows) {
+        RecordWorld world;
+        ASSERT_TRUE(world.load(0));
+        const std::string recordFile = world.game() + "\\" + record::kStoreName + "\\0001\\记录.txt";
+        const std::string now = readFile(recordFile);
+        std::string old;
+        unsigned legacyFiles = 0;
+        for (std::size_t start = 0; start < now.size();) {
+            const std::size_t stop = now.find("\r\n", start);
+            std::string line = now.substr(start, stop - start);
+            start = stop + 2;
+            if (line.rfind("结束=", 0) == 0) break;
+            std::vector<std::string> f;
+            for (std::size_t from = 0;;) {
+                const std::size_t tab = line.find('\t', from);
+                f.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            if (f.size() == 7 && f[0] == "文件") {
+                ASSERT_EQ(64u, f[5].size()) << line;
+                const std::string bytes = readFile(world.game() + "\\" + f[6]);
+                std::string print = record::legacyPrintOf(bytes.data(), bytes.size()).text();
+                if (row.wrongPrintForA && f[6] == "data\\a.txt") print[0] = print[0] == '0' ? '1' : '0';
+                line = f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + f[3] + "\t" + f[4] + "\t" + print + "\t" + f[6];
+                ++legacyFiles;
+            }
+            old += line + "\r\n";
+        }
+        ASSERT_LT(0u, legacyFiles);
+        const std::size_t entries = std::count(old.begin(), old.end(), '\n') - 4;
+        old += "结束=" + std::to_string(entries) + "\t" + record::legacyPrintOf(old.data(), old.size()).text() + "\r\n";
+        ASSERT_EQ(32u, old.size() - old.rfind('\t') - 3) << "the end line carries a legacy print";
+        writeFile(recordFile, old);
+
+        record::LoadRecord parsed;
+        ASSERT_TRUE(record::parseRecord(old, &parsed)) << row.what;
+        const record::StoreView view = record::viewStore(world.game());
+        EXPECT_FALSE(view.damaged) << row.what;
+        EXPECT_EQ(std::vector<std::string>{"甲"}, names(view.maps)) << row.what;
+
+        if (row.loadAnotherFirst) {
+            ASSERT_TRUE(world.load(1)) << row.what;
+            const record::CommandResult all = record::takeOutAll(world.game());
+            EXPECT_TRUE(all.complete()) << row.what;
+            EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << row.what;
+            EXPECT_FALSE(storeExists(world)) << row.what;
+            continue;
+        }
+        const record::CommandResult out = record::takeOutMap(world.game(), "甲");
+        if (!row.wrongPrintForA) {
+            EXPECT_TRUE(out.complete()) << row.what;
+            EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << row.what;
+            EXPECT_FALSE(storeExists(world)) << row.what;
+            continue;
+        }
+        ASSERT_EQ(1u, out.leftovers.size()) << row.what;
+        EXPECT_EQ("data\\a.txt", out.leftovers[0].path);
+        EXPECT_EQ(0u, out.leftovers[0].error) << "changed, not refused";
+        EXPECT_EQ(world.maps()[0].items.at("data\\a.txt"), readFile(world.game() + "\\data\\a.txt"));
+    }
 }
 
 // A record that is not whole, over one loaded map: nothing in it is carried

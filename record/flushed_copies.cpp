@@ -1,0 +1,139 @@
+#include "record/flushed_copies.h"
+
+#include <utility>
+
+#include "common/scoped_win.h"
+
+namespace record {
+
+namespace {
+
+// Enough flushes in flight for the disk to take them together.
+constexpr unsigned kFlushesAtOnce = 8;
+
+// Holds a slim lock for one scope.
+class SrwGuard : NonCopyable {
+public:
+    explicit SrwGuard(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ~SrwGuard() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
+DWORD flushAndClose(HANDLE open)
+{
+    win::ScopedHandle file(open);
+    return FlushFileBuffers(file.get()) ? 0 : GetLastError();
+}
+
+}  // namespace
+
+DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk, HANDLE* open,
+                      std::uint64_t* size, Fingerprint* print)
+{
+    *open = INVALID_HANDLE_VALUE;
+    chunk.resize(kReadChunk);
+    win::ScopedHandle source(openForReading(from));
+    if (!source.valid()) return GetLastError();
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(source.get(), FileBasicInfo, &info, sizeof(info))) return GetLastError();
+    // A read-only copy from an earlier attempt would refuse the new one.
+    SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    win::ScopedHandle target(
+        CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!target.valid()) return GetLastError();
+    DWORD error = 0;
+    PrintMaker maker(print ? PrintKind::Sha256 : PrintKind::None);
+    std::uint64_t total = 0;
+    for (;;) {
+        DWORD got = 0, written = 0;
+        if ((error = readChunk(source.get(), chunk.data(), &got)) || !got) break;
+        maker.add(chunk.data(), got);
+        total += got;
+        if (!WriteFile(target.get(), chunk.data(), got, &written, nullptr) || written != got) {
+            error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+            break;
+        }
+    }
+    // The time and the attributes through the open handle: the copy stays
+    // unshared until it is flushed.
+    FILE_BASIC_INFO set = {};
+    set.LastWriteTime = info.LastWriteTime;
+    set.FileAttributes = info.FileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    if (!set.FileAttributes) set.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!error && !SetFileInformationByHandle(target.get(), FileBasicInfo, &set, sizeof(set))) error = GetLastError();
+    if (error) {
+        target.reset();
+        SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(to.c_str());
+        return error;
+    }
+    *open = target.release();
+    if (size) *size = total;
+    if (print) *print = maker.finish();
+    return 0;
+}
+
+// The copies waiting for a flush, and the first flush that failed. Each
+// submitted run takes one copy, so there is always one for it.
+struct FlushedCopies::Queue {
+    SRWLOCK lock = SRWLOCK_INIT;
+    std::vector<std::pair<HANDLE, std::string>> copies;
+    DWORD error = 0;
+    std::string failedPath;
+
+    ~Queue()
+    {
+        for (auto& waiting : copies) CloseHandle(waiting.first);
+    }
+};
+
+void FlushedCopies::flushOne(void* parameter)
+{
+    auto* queue = static_cast<Queue*>(parameter);
+    std::pair<HANDLE, std::string> item;
+    {
+        SrwGuard held(queue->lock);
+        if (queue->copies.empty()) return;
+        item = std::move(queue->copies.back());
+        queue->copies.pop_back();
+    }
+    const DWORD error = flushAndClose(item.first);
+    if (!error) return;
+    SrwGuard held(queue->lock);
+    if (!queue->error) {
+        queue->error = error;
+        queue->failedPath = std::move(item.second);
+    }
+}
+
+FlushedCopies::FlushedCopies() : queue_(new Queue) {}
+
+FlushedCopies::~FlushedCopies() = default;
+
+DWORD FlushedCopies::copy(const std::string& from, const std::string& to, std::uint64_t* size, Fingerprint* print)
+{
+    HANDLE open;
+    if (const DWORD error = copyKeepingOpen(from, to, chunk_, &open, size, print)) return error;
+    if (!flushes_) flushes_.reset(new win::PoolWork(flushOne, queue_.get(), kFlushesAtOnce));
+    // No pool to hand it to: flushed here.
+    if (!flushes_->valid()) return flushAndClose(open);
+    {
+        SrwGuard held(queue_->lock);
+        queue_->copies.emplace_back(open, to);
+    }
+    flushes_->submit();
+    return 0;
+}
+
+DWORD FlushedCopies::wait(std::string* failedPath)
+{
+    if (flushes_ && flushes_->valid()) flushes_->wait();
+    SrwGuard held(queue_->lock);
+    *failedPath = queue_->failedPath;
+    return queue_->error;
+}
+
+}  // namespace record

@@ -1,0 +1,40 @@
+// SHA-256 through the system's cryptography (CNG, bcrypt.dll). The
+// algorithm provider is opened once for the process, on first use from any
+// thread, and kept until the process ends; each Sha256 owns one hash
+// object of it and its memory.
+#pragma once
+
+#include <windows.h>
+
+#include <bcrypt.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "common/non_copyable.h"
+#include "common/scoped_win.h"
+
+namespace record {
+
+class Sha256 : NonCopyable {
+public:
+    static constexpr std::size_t kSize = 32;
+
+    // Starts a hash; when the system gives none, finish() says so.
+    Sha256();
+
+    void add(const void* bytes, std::size_t size);
+
+    // The digest of everything added; false when the system could not
+    // make one (then `out` is unchanged). A hash is finished only once.
+    bool finish(unsigned char (&out)[kSize]);
+
+private:
+    using ScopedHash = win::Scoped<BCRYPT_HASH_HANDLE, BCryptDestroyHash>;
+
+    std::vector<unsigned char> object_;  // the hash object's memory, which CNG uses but does not own
+    ScopedHash hash_;                    // declared after object_: destroyed before its memory goes
+    bool open_ = false;  // started, not failed, not finished: takes bytes
+};
+
+}  // namespace record
