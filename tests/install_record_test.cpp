@@ -226,6 +226,13 @@ TEST(InstallRecord, ARecordWithLegacyPrintsStillLoadsAndTakesOut)
                 if (tab == std::string::npos) break;
                 from = tab + 1;
             }
+            // Version 2: its header, and entries without the saved file's
+            // size and print.
+            if (line == "Quenmark 载入记录 3") line = "Quenmark 载入记录 2";
+            if (f.size() == 9) {
+                f.erase(f.begin() + 6, f.begin() + 8);
+                line = f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + f[3] + "\t" + f[4] + "\t" + f[5] + "\t" + f[6];
+            }
             if (f.size() == 7 && f[0] == "文件") {
                 ASSERT_EQ(64u, f[5].size()) << line;
                 const std::string bytes = readFile(world.game() + "\\" + f[6]);
@@ -265,7 +272,7 @@ TEST(InstallRecord, ARecordWithLegacyPrintsStillLoadsAndTakesOut)
         }
         ASSERT_EQ(1u, out.leftovers.size()) << row.what;
         EXPECT_EQ("data\\a.txt", out.leftovers[0].path);
-        EXPECT_EQ(0u, out.leftovers[0].error) << "changed, not refused";
+        EXPECT_EQ(record::Leftover::Kind::Changed, out.leftovers[0].kind) << "changed, not refused";
         EXPECT_EQ(world.maps()[0].items.at("data\\a.txt"), readFile(world.game() + "\\data\\a.txt"));
     }
 }
