@@ -6,7 +6,9 @@
 #include "archive/entry_name.h"
 #include "archive/map_names.h"
 #include "common/folder_listing.h"
+#include "common/folder_tree.h"
 #include "common/gbk_path.h"
+#include "common/lock_file.h"
 
 namespace archive {
 
@@ -25,12 +27,9 @@ StepHook g_hook = nullptr;
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The lock: exclusive, so a second holder cannot open it; deleted when its
-// last handle closes, which a kill does too.
 HANDLE openLock(const std::string& folder, DWORD disposition)
 {
-    return CreateFileA(paths::join(folder, kLock).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
-                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    return files::openLockFile(paths::join(folder, kLock), disposition);
 }
 
 bool writeName(const std::string& path, const std::string& name)
@@ -62,7 +61,7 @@ void recoverFolder(const std::string& library, const std::string& work)
     if (exists(oldMap)) {
         if (!exists(newMap)) {
             // The new map was renamed into place: the old one was on its way out.
-            removeTree(oldMap);
+            files::removeTree(oldMap, files::RemoveOptions());
         } else {
             // Killed between the two renames: the old map goes back. Should
             // its name have been taken since, it gets the next free one, so
@@ -82,8 +81,8 @@ void recoverFolder(const std::string& library, const std::string& work)
     // and the new map too: only a new map that went into place may be
     // missing beside an old one, or the next try would take it for that.
     if (exists(oldMap)) return;
-    removeTree(newMap);
-    removeTree(paths::join(work, kCopied));
+    files::removeTree(newMap, files::RemoveOptions());
+    files::removeTree(paths::join(work, kCopied), files::RemoveOptions());
     DeleteFileA(paths::join(work, kNameFile).c_str());
 }
 
@@ -104,23 +103,6 @@ bool isWorkFolderName(const std::string& name)
     for (std::size_t i = prefix; i < prefix + kDigits; ++i)
         if (!std::strchr("0123456789ABCDEF", name[i]) || name[i] == '\0') return false;
     return true;
-}
-
-bool removeTree(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(path.c_str()) != 0
-                                                       : DeleteFileA(path.c_str()) != 0;
-    }
-    // The listing is read whole before anything goes, so removing cannot
-    // disturb it.
-    std::vector<std::string> names;
-    files::forEachEntry(paths::join(path, "*"), [&](const WIN32_FIND_DATAA& entry) { names.push_back(entry.cFileName); });
-    for (const std::string& name : names) removeTree(paths::join(path, name));
-    return RemoveDirectoryA(path.c_str()) != 0;
 }
 
 void recoverLeftovers(const std::string& library)
@@ -192,7 +174,7 @@ bool WorkFolder::adoptCopiedFolder(const std::string& copied, DWORD* error)
         return false;
     }
     step("copy-adopted");
-    removeTree(way);
+    files::removeTree(way, files::RemoveOptions());
     return true;
 }
 
@@ -219,7 +201,7 @@ bool WorkFolder::install(const std::string& name, bool replace, DWORD* error)
     }
     step("new-moved");
     if (replacing) {
-        removeTree(oldMap);
+        files::removeTree(oldMap, files::RemoveOptions());
         step("old-removed");
     }
     return true;
@@ -233,8 +215,8 @@ void WorkFolder::discard()
 {
     if (path_.empty()) return;
     if (!exists(paths::join(path_, kOldMap))) {
-        removeTree(mapFolder());
-        removeTree(paths::join(path_, kCopied));
+        files::removeTree(mapFolder(), files::RemoveOptions());
+        files::removeTree(paths::join(path_, kCopied), files::RemoveOptions());
         DeleteFileA(paths::join(path_, kNameFile).c_str());
         lock_.reset();
         RemoveDirectoryA(path_.c_str());

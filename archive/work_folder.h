@@ -36,10 +36,6 @@ namespace archive {
 // True for a name that WorkFolder makes.
 bool isWorkFolderName(const std::string& name);
 
-// Removes a folder with everything in it: read-only files included, links
-// removed without being entered. True when the folder is gone.
-bool removeTree(const std::string& path);
-
 // Finishes or removes what killed runs left in `library` (see above).
 void recoverLeftovers(const std::string& library);
 

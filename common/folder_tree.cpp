@@ -41,53 +41,84 @@ bool resolvesToDriveRoot(const std::string& path)
     return namesDriveOrRoot(paths::withoutLiteralPrefix(full));
 }
 
-bool removeLink(const std::string& path, DWORD attributes)
-{
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryA(path.c_str()) != 0;
-    return DeleteFileA(path.c_str()) != 0;
-}
-
-struct Entry {
+// The first failure of a removal, kept while the rest is still tried.
+struct Failure {
+    DWORD error = 0;
     std::string path;
-    DWORD attributes;
-};
 
-std::vector<Entry> listEntries(const std::string& folder)
-{
-    std::vector<Entry> entries;
-    forEachEntry(folder + "\\*.*", [&](const WIN32_FIND_DATAA& entry) {
-        if (entry.cFileName[0] != '.') entries.push_back({paths::childPath(folder, entry.cFileName), entry.dwFileAttributes});
-    });
-    return entries;
-}
-
-void emptyFolder(const std::string& folder)
-{
-    // The whole listing is read before anything is removed, so removing
-    // cannot disturb the enumeration.
-    for (const Entry& entry : listEntries(folder)) {
-        if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            removeLink(entry.path, entry.attributes);
-        } else if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            emptyFolder(entry.path);
-            RemoveDirectoryA(entry.path.c_str());
-        } else {
-            DeleteFileA(entry.path.c_str());
+    void note(const std::string& where, DWORD why)
+    {
+        if (why && !error) {
+            error = why;
+            path = where;
         }
     }
+};
+
+DWORD lastErrorOr(DWORD fallback)
+{
+    const DWORD error = GetLastError();
+    return error ? error : fallback;
+}
+
+bool absent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+void removeEntry(const std::string& path, DWORD attributes, const RemoveOptions& options, Failure* failure)
+{
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        const BOOL removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(path.c_str())
+                                                                     : DeleteFileA(path.c_str());
+        if (!removed) failure->note(path, lastErrorOr(ERROR_ACCESS_DENIED));
+        return;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // The whole listing is read before anything is removed, so removing
+        // cannot disturb the enumeration.
+        struct Child {
+            std::string path;
+            DWORD attributes;
+        };
+        std::vector<Child> children;
+        forEachEntry(path + "\\*.*", [&](const WIN32_FIND_DATAA& entry) {
+            if (options.keepDotNames && entry.cFileName[0] == '.') return;
+            children.push_back({paths::childPath(path, entry.cFileName), entry.dwFileAttributes});
+        });
+        for (const Child& child : children) removeEntry(child.path, child.attributes, options, failure);
+        if (!RemoveDirectoryA(path.c_str()) && !absent(GetLastError()))
+            failure->note(path, lastErrorOr(ERROR_DIR_NOT_EMPTY));
+        return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) && options.clearReadOnly)
+        SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (!DeleteFileA(path.c_str()) && !absent(GetLastError())) failure->note(path, lastErrorOr(ERROR_ACCESS_DENIED));
 }
 
 }  // namespace
+
+DWORD removeTree(const std::string& path, const RemoveOptions& options, std::string* failed)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (absent(error)) return 0;
+        if (failed) *failed = path;
+        return error ? error : ERROR_ACCESS_DENIED;
+    }
+    Failure failure;
+    removeEntry(path, attributes, options, &failure);
+    if (failed && failure.error) *failed = failure.path;
+    return failure.error;
+}
 
 bool deleteFolderTree(const std::string& path)
 {
     const std::string folder = text::withoutLeadingSpaces(path);
     if (namesDriveOrRoot(paths::withoutLiteralPrefix(folder)) || resolvesToDriveRoot(folder)) return false;
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return removeLink(folder, attributes);
-    emptyFolder(folder);
-    return RemoveDirectoryA(folder.c_str()) != 0;
+    RemoveOptions options;
+    options.clearReadOnly = false;
+    options.keepDotNames = true;
+    removeTree(folder, options);
+    return GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace files
