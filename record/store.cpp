@@ -23,6 +23,8 @@ constexpr char kSavedName[] = "原文件";
 // says so instead of waiting for it.
 constexpr DWORD kLockWaitMs = 2000;
 constexpr DWORD kLockPollMs = 50;
+// How long a record held shut by another program is waited for.
+constexpr DWORD kHeldReadWaitMs = 1000;
 
 StepHook g_hook = nullptr;
 WriteFault g_fault = nullptr;
@@ -84,7 +86,15 @@ StoreContents readStore(const std::string& game)
         std::string text;
         DWORD error = 0;
         LoadRecord record;
-        if (readWholeFile(recordFile, &text, &error) && parseRecord(text, &record)) {
+        bool read = readWholeFile(recordFile, &text, &error);
+        // A record that another program holds shut for a moment (a
+        // scanner looking at the fresh file) is not damaged: read again.
+        for (DWORD waited = 0; !read && error == ERROR_SHARING_VIOLATION && waited < kHeldReadWaitMs;
+             waited += kLockPollMs) {
+            Sleep(kLockPollMs);
+            read = readWholeFile(recordFile, &text, &error);
+        }
+        if (read && parseRecord(text, &record)) {
             record.id = id;
             contents.records.push_back(std::move(record));
             if (fresh) contents.untidy.push_back(id);
