@@ -73,10 +73,20 @@ void removeTree(const std::string& folder)
 
 std::string storeFolderOf(const std::string& game) { return paths::join(game, kStoreName); }
 
+bool fileAtStore(const std::string& game)
+{
+    const DWORD attributes = GetFileAttributesA(storeFolderOf(game).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 StoreContents readStore(const std::string& game)
 {
     StoreContents contents;
     const Store store(game);
+    if (fileAtStore(game)) {
+        contents.damaged.push_back(store.folder());
+        return contents;
+    }
     files::forEachEntry(paths::join(store.folder(), "*"), [&](const WIN32_FIND_DATAA& entry) {
         unsigned id;
         if (!files::isFolder(entry) || files::isLink(entry) || !isLoadFolderName(entry.cFileName, &id)) return;
@@ -187,6 +197,27 @@ void Store::tidy(const StoreContents& contents) const
     for (unsigned id : contents.untidy) {
         DeleteFileA((recordPath(id) + kFreshSuffix).c_str());
         if (GetFileAttributesA(recordPath(id).c_str()) == INVALID_FILE_ATTRIBUTES) removeLoad(id);
+    }
+}
+
+bool noFolderAt(const std::string& path, DWORD* error)
+{
+    *error = 0;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    *error = GetLastError();
+    switch (*error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return true;
+    default:
+        return false;
     }
 }
 
