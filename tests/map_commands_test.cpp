@@ -229,6 +229,46 @@ TEST_F(DeleteMapTest, YesRemovesTheMapConfirmsAndReReadsTheList)
     EXPECT_EQ("m2", maplist::text(0));
 }
 
+// A library set to the folder above the game lists the game folder as a
+// map: neither it nor a folder holding it is deleted, and no question is
+// asked. A name that merely begins like the game folder's is a map.
+TEST_F(DeleteMapTest, TheGameFolderOrAFolderHoldingItIsNotDeleted)
+{
+    makeMap("流星", {"game.exe"});
+    writeTreeFile(library / "流星", "Quenmark备份\\0001\\原文件\\unit.ini", "the game's own");
+    makeMap("外层", {"流星\\game.exe"});
+    makeMap("流星2", {"a.txt"});
+    struct Row {
+        const char* what;
+        std::string gameFolder;
+        const char* entry;
+        const char* refusal;  // null: asked, and No keeps it
+    };
+    const Row rows[] = {
+        {"the game folder", library / "流星", "流星", "“流星”是流星目录"},
+        {"the game folder, a trailing separator", library / "流星\\", "流星", "“流星”是流星目录"},
+        {"holding it", library / "外层\\流星", "外层", "“外层”包含流星目录"},
+        {"beside it, named alike", library / "流星", "流星2", nullptr},
+    };
+    const auto before = snapshotTree(library.path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ui::gameDir = row.gameFolder;
+        ASSERT_TRUE(listAndSelect(row.entry));
+        DialogWatcher watcher({row.refusal ? IDOK : IDNO});
+        deleteSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size());
+        if (row.refusal) {
+            expectBox(seen[0], kBrindlow,
+                      std::string(row.refusal) + "，不能作为地图删除。\r\n流星目录：" + row.gameFolder, true);
+        } else {
+            EXPECT_EQ("是否删除流星2？", seen[0].text);
+        }
+        EXPECT_EQ(before, snapshotTree(library.path()));
+    }
+}
+
 TEST_F(DeleteMapTest, AMapNameEndingInA5CTrailByteIsDeleted)
 {
     makeMap("淺", {"a.txt"});

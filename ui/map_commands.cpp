@@ -77,6 +77,21 @@ std::string deleteQuestion(const std::string& entry)
     return question;
 }
 
+// A listed "map" that is the game folder, or holds it (a library set to
+// the folder above the game): deleting it would delete the game with the
+// originals its store keeps. Says so in a box and returns true.
+bool refuseGameFolder(const std::string& map, const std::string& entry)
+{
+    if (gameDir.empty()) return false;
+    const std::string folder = paths::fullPath(map);
+    const std::string game = paths::fullPath(gameDir);
+    const bool same = paths::sameName(folder, game);
+    if (!same && !paths::isInside(game, folder)) return false;
+    showMessage("“" + entry + (same ? "”是流星目录" : "”包含流星目录") + "，不能作为地图删除。\r\n流星目录：" + gameDir,
+                MB_ICONWARNING, kDeleteCaption);
+    return true;
+}
+
 }  // namespace
 
 std::string selectedMapName() { return maplist::text(maplist::selection()); }
@@ -145,7 +160,7 @@ void deleteSelectedMap()
     const std::string map = selectedMapPath();
     if (map.empty()) {
         reportNothingSelected();
-    } else if (!refuseRecordStore(map)) {
+    } else if (!refuseRecordStore(map) && !refuseGameFolder(map, selectedMapName())) {
         const std::string entry = selectedMapName();
         const MessageAnswer answer = showMessage(deleteQuestion(entry), MB_YESNO, kDeleteCaption);
         if (answer == MessageAnswer::Yes && files::deleteFolderTree(map))
