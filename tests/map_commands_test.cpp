@@ -104,12 +104,13 @@ TEST_F(LoadMapTest, TheReplaceConfirmationDecidesAndOnlyFullSuccessIsConfirmed)
         int answer;
         bool replaced;
         bool confirmed;
+        const char* earlier;  // what the box says of the row before's load, taken out first
     };
     const Row rows[] = {
-        {IDYES, true, true},
-        {12807 /* Yes to all */, true, true},
-        {IDNO, false, false},
-        {IDCANCEL, false, false},
+        {IDYES, true, true, ""},
+        {12807 /* Yes to all */, true, true, ""},
+        {IDNO, false, false, "它先前的载入已经卸载。"},
+        {IDCANCEL, false, false, ""},  // the row before copied nothing, so loaded nothing
     };
     makeMap("m1", {"a.txt"});
     ASSERT_TRUE(listAndSelect("m1"));
@@ -127,9 +128,14 @@ TEST_F(LoadMapTest, TheReplaceConfirmationDecidesAndOnlyFullSuccessIsConfirmed)
         EXPECT_EQ(kReplaceCaption, seen[0].caption);
         EXPECT_FALSE(windowEnabledDuringCopy) << "the guard disables the window during the copy";
         EXPECT_EQ(row.replaced ? "a.txt" : "old", readFile(game / "a.txt")) << "answer " << row.answer;
-        ASSERT_EQ(row.confirmed ? 2u : 1u, seen.size()) << "answer " << row.answer;
+        ASSERT_EQ(2u, seen.size()) << "answer " << row.answer;
         if (row.confirmed) {
             EXPECT_EQ("已载入地图！", seen[1].text);
+        } else {
+            expectBox(seen[1], kInfo,
+                      std::string("地图没有全部复制进流星目录：复制被取消、跳过了文件或出了错。") + row.earlier +
+                          "\r\n已经复制进去的文件都记录下来了，可以用右键菜单的 卸载“m1” 把它们卸载。",
+                      true);
         }
         EXPECT_TRUE(IsWindowEnabled(window));
     }
@@ -156,6 +162,39 @@ TEST_F(LoadMapTest, AnEmptyGameFolderIsReportedAndNothingIsCopied)
     EXPECT_EQ("请先设置流星目录！", seen[0].text);
     EXPECT_EQ(nullptr, seen[0].owner);
     EXPECT_FALSE(exists(std::string("\\") + probe)) << "nothing lands in the drive root";
+}
+
+// A mistyped game folder, or a file in its place: the load is refused
+// before anything is made, parents included.
+TEST_F(LoadMapTest, AGameFolderThatIsNotThereIsRefusedAndNothingIsMade)
+{
+    makeMap("m1", {"a.txt"});
+    writeFile(game / "游戏.exe", "a file, not a folder");
+    struct Row {
+        const char* what;
+        std::string gameFolder;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"missing with its parent", game / "不存在\\流星", ""},
+        {"missing, a trailing separator", game / "流星淺\\", ""},
+        {"a file", game / "游戏.exe", "（这是一个文件，不是文件夹）"},
+    };
+    ASSERT_TRUE(listAndSelect("m1"));
+    const auto before = snapshotTree(game.path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ui::gameDir = row.gameFolder;
+        DialogWatcher watcher({IDOK});
+        loadSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size()) << "no replace question: nothing is copied";
+        expectBox(seen[0], kInfo,
+                  "流星目录不存在：" + row.gameFolder + row.note +
+                      "\r\n地图未载入，也没有创建任何文件夹。请在“流星：”后面选择流星游戏所在的文件夹。",
+                  true);
+        EXPECT_EQ(before, snapshotTree(game.path()));
+    }
 }
 
 TEST_F(LoadMapTest, CopiesFromTheListedLibraryEvenAfterTheFolderTextChanged)

@@ -141,13 +141,15 @@ void loadSelectedMap()
         gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); }, confirm);
     switch (result.outcome) {
     case record::LoadResult::Outcome::Refused:
-        if (result.refusal.why != record::LoadRefusal::Why::Declined)
-            reportRefusedLoad(result.refusal, result.gameChanged, map);
+        if (result.refusal.why != record::LoadRefusal::Why::Declined) reportRefusedLoad(result, map, name);
         break;
     case record::LoadResult::Outcome::Copied:
-        showMessage("已载入地图！", MB_OK);
+        showMessage(copiedLoadText(result, name), result.earlierLeftovers.empty() ? MB_OK : MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::CopyFailed:
+        // The shell has shown its own error, or the player stopped it;
+        // what is left to tell is where the copied files stand.
+        showMessage(copiedLoadText(result, name), MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::Unrecorded:
         showMessage(unrecordedLoadText(result.fault), MB_ICONWARNING);
