@@ -23,6 +23,13 @@ public:
     // tells a store that does not exist (nothing loaded) apart.
     bool open(bool create, CommandResult* result, bool* empty = nullptr, const TakeOutTarget* target = nullptr)
     {
+        // A file at the store's name has no lock to take and looks like
+        // no store at all; it is damage.
+        if (fileAtStore(store.game())) {
+            result->halt = Halt::Damaged;
+            result->fault = {store.folder(), 0};
+            return false;
+        }
         DWORD error = 0;
         switch (lock_.take(store.game(), create, &error)) {
         case StoreLock::Result::Taken: break;

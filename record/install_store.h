@@ -127,6 +127,7 @@ struct LoadRefusal {
         RecordFault,    // path, error: a record could not be written
         Declined,       // the player said no to the question about loaded maps' files
         NoSpace,        // the game folder's disk lacks the room (the figures below)
+        NoGameFolder,   // path: the game folder, which is not there or is a file (error: why, 0 for a file)
     };
     Why why = Why::CannotSave;
     std::string path;  // relative to the map / game folder, or as noted

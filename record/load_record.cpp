@@ -15,6 +15,10 @@ constexpr char kSourceKey[] = "来源=";
 constexpr char kStageKey[] = "状态=";
 constexpr char kEndKey[] = "结束=";
 
+// How long a record replace waits for a reader that holds the old record.
+constexpr DWORD kReplaceWaitMs = 1000;
+constexpr DWORD kReplaceRetryMs = 25;
+
 const char* stageName(Stage stage)
 {
     switch (stage) {
@@ -223,12 +227,20 @@ DWORD writeFileAtomically(const std::string& path, const std::string& bytes)
             return error;
         }
     }
-    if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // The system refuses to replace a file that anyone holds open,
+    // whatever the sharing: a reader of the record (another Quenmark
+    // building its menu, a scanner looking at the fresh file) holds it
+    // for a moment, so the replace waits for it, briefly.
+    for (DWORD waited = 0;; waited += kReplaceRetryMs) {
+        if (MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
         const DWORD error = GetLastError();
-        DeleteFileA(fresh.c_str());
-        return error;
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || waited >= kReplaceWaitMs) {
+            DeleteFileA(fresh.c_str());
+            return error;
+        }
+        Sleep(kReplaceRetryMs);
     }
-    return 0;
 }
 
 bool readWholeFile(const std::string& path, std::string* bytes, DWORD* error)
@@ -236,8 +248,10 @@ bool readWholeFile(const std::string& path, std::string* bytes, DWORD* error)
     DWORD ignored;
     DWORD& why = error ? *error : ignored;
     why = 0;
-    win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Every sharing allowed: a reader must never be why an owner's replace
+    // or removal of the file fails.
+    win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         why = GetLastError();
         return false;

@@ -251,8 +251,11 @@ LoadResult refused(Why why, const std::string& path, DWORD error, bool gameChang
 LoadResult loadMap(const std::string& game, const std::string& mapFolder, const std::string& mapName,
                    const std::function<bool()>& copy, const ConfirmOverwrite& confirm)
 {
-    StoreLock lock;
     DWORD error = 0;
+    // Before the lock, which makes the store with every missing parent.
+    if (noFolderAt(game, &error)) return refused(Why::NoGameFolder, game, error);
+    if (fileAtStore(game)) return refused(Why::Damaged, storeFolderOf(game), 0);
+    StoreLock lock;
     switch (lock.take(game, true, &error)) {
     case StoreLock::Result::Taken: break;
     case StoreLock::Result::Busy: return refused(Why::Busy, std::string(), 0);

@@ -6,7 +6,10 @@ ReadBuffers::ReadBuffers() : first(kReadChunk), second(kReadChunk) {}
 
 HANDLE openForReading(const std::string& path)
 {
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // A read must not stand in the way of another program's move or
+    // removal of the file; writers stay shut out, since bytes read while
+    // they change prove nothing.
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 

@@ -23,6 +23,8 @@ constexpr char kSavedName[] = "原文件";
 // says so instead of waiting for it.
 constexpr DWORD kLockWaitMs = 2000;
 constexpr DWORD kLockPollMs = 50;
+// How long a record held shut by another program is waited for.
+constexpr DWORD kHeldReadWaitMs = 1000;
 
 StepHook g_hook = nullptr;
 WriteFault g_fault = nullptr;
@@ -89,10 +91,20 @@ DWORD removeTree(const std::string& folder, std::string* failed)
 
 std::string storeFolderOf(const std::string& game) { return paths::join(game, kStoreName); }
 
+bool fileAtStore(const std::string& game)
+{
+    const DWORD attributes = GetFileAttributesA(storeFolderOf(game).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 StoreContents readStore(const std::string& game)
 {
     StoreContents contents;
     const Store store(game);
+    if (fileAtStore(game)) {
+        contents.damaged.push_back(store.folder());
+        return contents;
+    }
     files::forEachEntry(paths::join(store.folder(), "*"), [&](const WIN32_FIND_DATAA& entry) {
         unsigned id;
         if (!files::isFolder(entry) || files::isLink(entry) || !isLoadFolderName(entry.cFileName, &id)) return;
@@ -102,7 +114,15 @@ StoreContents readStore(const std::string& game)
         std::string text;
         DWORD error = 0;
         LoadRecord record;
-        if (readWholeFile(recordFile, &text, &error) && parseRecord(text, &record)) {
+        bool read = readWholeFile(recordFile, &text, &error);
+        // A record that another program holds shut for a moment (a
+        // scanner looking at the fresh file) is not damaged: read again.
+        for (DWORD waited = 0; !read && error == ERROR_SHARING_VIOLATION && waited < kHeldReadWaitMs;
+             waited += kLockPollMs) {
+            Sleep(kLockPollMs);
+            read = readWholeFile(recordFile, &text, &error);
+        }
+        if (read && parseRecord(text, &record)) {
             record.id = id;
             contents.records.push_back(std::move(record));
             if (fresh) contents.untidy.push_back(id);
@@ -210,6 +230,27 @@ void Store::tidy(const StoreContents& contents, std::vector<StoreFault>* unremov
     for (unsigned id : contents.untidy) {
         DeleteFileA((recordPath(id) + kFreshSuffix).c_str());
         if (GetFileAttributesA(recordPath(id).c_str()) == INVALID_FILE_ATTRIBUTES) removeLoad(id, unremoved);
+    }
+}
+
+bool noFolderAt(const std::string& path, DWORD* error)
+{
+    *error = 0;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    *error = GetLastError();
+    switch (*error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return true;
+    default:
+        return false;
     }
 }
 

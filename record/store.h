@@ -37,8 +37,9 @@ struct StoreFault {
 struct StoreContents {
     std::vector<LoadRecord> records;  // whole records, oldest first
     // Load folders whose record is not whole (cut short, garbled, empty,
-    // of another version, unreadable, or missing beside saved files):
-    // nothing of them is ever acted on or deleted.
+    // of another version, unreadable, or missing beside saved files), or
+    // the store's own path when a file stands there: nothing of them is
+    // ever acted on or deleted.
     std::vector<std::string> damaged;
     // Load folders a kill left without a record and without saved files,
     // and half-written record files beside whole ones: the owner tidies.
@@ -46,6 +47,10 @@ struct StoreContents {
     unsigned lastId = 0;  // the highest load folder number
 };
 StoreContents readStore(const std::string& game);
+
+// True when a file (not a folder) stands at the store's name: no load can
+// be recorded there, and it counts as damage (readStore lists it).
+bool fileAtStore(const std::string& game);
 
 // The owner of a store: from take() until destruction no other process can
 // take it. The lock is a file opened without sharing and deleted on close,
@@ -99,6 +104,12 @@ public:
 private:
     std::string game_;
 };
+
+// True when no folder is at `path`: nothing is there, or the path cannot
+// name anything (a missing drive, a bad name), or a file stands there.
+// `error` gets the system's reason, 0 for a file. False for a folder and
+// for a path that cannot be looked at (access denied): that is told later.
+bool noFolderAt(const std::string& path, DWORD* error);
 
 // Removes a file, read-only or not. 0, or the Windows error; a file that is
 // not there counts as removed.

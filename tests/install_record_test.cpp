@@ -16,6 +16,7 @@
 #include "record/file_stamp.h"
 #include "record/install_store.h"
 #include "record/load_record.h"
+#include "record/store_aside.h"
 #include "record/take_out.h"
 #include "support/crash_child.h"
 #include "support/files.h"
@@ -331,6 +332,51 @@ TEST(InstallRecord, ADamagedRecordIsNeverActedOnAndNeverSilent)
     }
 }
 
+// Setting a store aside acts on a damaged store alone, and only as its
+// owner: a whole store, no store and one owned by another stay as they are.
+TEST(InstallRecord, OnlyADamagedStoreThatNobodyOwnsIsSetAside)
+{
+    RecordWorld world;
+    const std::string store = world.game() + "\\" + record::kStoreName;
+    EXPECT_EQ(record::SetAside::Outcome::NotDamaged, record::setAsideStore(world.game()).outcome) << "no store";
+    ASSERT_TRUE(world.load(0));
+    const auto whole = snapshotTree(store);
+    EXPECT_EQ(record::SetAside::Outcome::NotDamaged, record::setAsideStore(world.game()).outcome);
+    EXPECT_EQ(whole, snapshotTree(store));
+
+    const std::string recordFile = store + "\\0001\\记录.txt";
+    writeFile(recordFile, readFile(recordFile).substr(0, 20));
+    const auto damaged = snapshotTree(store);
+    {
+        record::StoreLock other;
+        DWORD error = 0;
+        ASSERT_EQ(record::StoreLock::Result::Taken, other.take(world.game(), false, &error));
+        EXPECT_EQ(record::SetAside::Outcome::Busy, record::setAsideStore(world.game()).outcome);
+    }
+    EXPECT_EQ(damaged, snapshotTree(store, "锁"));
+
+    const record::SetAside aside = record::setAsideStore(world.game());
+    ASSERT_EQ(record::SetAside::Outcome::Moved, aside.outcome);
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    EXPECT_EQ(world.game() + "\\" + record::setAsideName(today, 1), aside.newPath);
+    EXPECT_EQ(damaged, snapshotTree(aside.newPath));
+    EXPECT_FALSE(exists(store));
+    EXPECT_FALSE(record::viewStore(world.game()).damaged);
+    EXPECT_TRUE(world.load(1)) << "a new store is started";
+}
+
+TEST(InstallRecord, TheSetAsideNameCarriesTheDateAndANumberWhenTaken)
+{
+    SYSTEMTIME day = {};
+    day.wYear = 2027;
+    day.wMonth = 3;
+    day.wDay = 9;
+    EXPECT_EQ("Quenmark备份（损坏 2027-03-09）", record::setAsideName(day, 1));
+    EXPECT_EQ("Quenmark备份（损坏 2027-03-09） 2", record::setAsideName(day, 2));
+    EXPECT_EQ("Quenmark备份（损坏 2027-03-09） 12", record::setAsideName(day, 12));
+}
+
 // A file changed after its load is left as it is and its original stays
 // saved; once the player deletes the changed file, or puts the original's
 // bytes back, a second take-out completes.
@@ -481,11 +527,11 @@ TEST(InstallRecord, ALoadWhoseOriginalsCannotBeSavedIsRefusedWithNothingLeft)
     EXPECT_FALSE(result.gameChanged);
     EXPECT_EQ(before, snapshotTree(world.game())) << "no store, no half-saved file";
 
-    // A file where the store would go.
+    // A file where the store would go counts as a damaged store.
     writeFile(world.game() + "\\" + record::kStoreName, "in the way");
     result = world.loadWith(1, copy);
-    EXPECT_EQ(Why::CannotSave, result.refusal.why);
-    EXPECT_EQ(record::kStoreName, result.refusal.path);
+    EXPECT_EQ(Why::Damaged, result.refusal.why);
+    EXPECT_EQ(world.game() + "\\" + record::kStoreName, result.refusal.path);
     DeleteFileA((world.game() + "\\" + record::kStoreName).c_str());
     EXPECT_EQ(before, snapshotTree(world.game()));
     EXPECT_FALSE(copied);

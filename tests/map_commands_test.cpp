@@ -104,12 +104,13 @@ TEST_F(LoadMapTest, TheReplaceConfirmationDecidesAndOnlyFullSuccessIsConfirmed)
         int answer;
         bool replaced;
         bool confirmed;
+        const char* earlier;  // what the box says of the row before's load, taken out first
     };
     const Row rows[] = {
-        {IDYES, true, true},
-        {12807 /* Yes to all */, true, true},
-        {IDNO, false, false},
-        {IDCANCEL, false, false},
+        {IDYES, true, true, ""},
+        {12807 /* Yes to all */, true, true, ""},
+        {IDNO, false, false, "它先前的载入已经卸载。"},
+        {IDCANCEL, false, false, ""},  // the row before copied nothing, so loaded nothing
     };
     makeMap("m1", {"a.txt"});
     ASSERT_TRUE(listAndSelect("m1"));
@@ -127,9 +128,14 @@ TEST_F(LoadMapTest, TheReplaceConfirmationDecidesAndOnlyFullSuccessIsConfirmed)
         EXPECT_EQ(kReplaceCaption, seen[0].caption);
         EXPECT_FALSE(windowEnabledDuringCopy) << "the guard disables the window during the copy";
         EXPECT_EQ(row.replaced ? "a.txt" : "old", readFile(game / "a.txt")) << "answer " << row.answer;
-        ASSERT_EQ(row.confirmed ? 2u : 1u, seen.size()) << "answer " << row.answer;
+        ASSERT_EQ(2u, seen.size()) << "answer " << row.answer;
         if (row.confirmed) {
             EXPECT_EQ("已载入地图！", seen[1].text);
+        } else {
+            expectBox(seen[1], kInfo,
+                      std::string("地图没有全部复制进流星目录：复制被取消、跳过了文件或出了错。") + row.earlier +
+                          "\r\n已经复制进去的文件都记录下来了，可以用右键菜单的 卸载“m1” 把它们卸载。",
+                      true);
         }
         EXPECT_TRUE(IsWindowEnabled(window));
     }
@@ -156,6 +162,39 @@ TEST_F(LoadMapTest, AnEmptyGameFolderIsReportedAndNothingIsCopied)
     EXPECT_EQ("请先设置流星目录！", seen[0].text);
     EXPECT_EQ(nullptr, seen[0].owner);
     EXPECT_FALSE(exists(std::string("\\") + probe)) << "nothing lands in the drive root";
+}
+
+// A mistyped game folder, or a file in its place: the load is refused
+// before anything is made, parents included.
+TEST_F(LoadMapTest, AGameFolderThatIsNotThereIsRefusedAndNothingIsMade)
+{
+    makeMap("m1", {"a.txt"});
+    writeFile(game / "游戏.exe", "a file, not a folder");
+    struct Row {
+        const char* what;
+        std::string gameFolder;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"missing with its parent", game / "不存在\\流星", ""},
+        {"missing, a trailing separator", game / "流星淺\\", ""},
+        {"a file", game / "游戏.exe", "（这是一个文件，不是文件夹）"},
+    };
+    ASSERT_TRUE(listAndSelect("m1"));
+    const auto before = snapshotTree(game.path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ui::gameDir = row.gameFolder;
+        DialogWatcher watcher({IDOK});
+        loadSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size()) << "no replace question: nothing is copied";
+        expectBox(seen[0], kInfo,
+                  "流星目录不存在：" + row.gameFolder + row.note +
+                      "\r\n地图未载入，也没有创建任何文件夹。请在“流星：”后面选择流星游戏所在的文件夹。",
+                  true);
+        EXPECT_EQ(before, snapshotTree(game.path()));
+    }
 }
 
 TEST_F(LoadMapTest, CopiesFromTheListedLibraryEvenAfterTheFolderTextChanged)
@@ -227,6 +266,46 @@ TEST_F(DeleteMapTest, YesRemovesTheMapConfirmsAndReReadsTheList)
     EXPECT_FALSE(exists(library / "m1"));
     ASSERT_EQ(1, maplist::count());
     EXPECT_EQ("m2", maplist::text(0));
+}
+
+// A library set to the folder above the game lists the game folder as a
+// map: neither it nor a folder holding it is deleted, and no question is
+// asked. A name that merely begins like the game folder's is a map.
+TEST_F(DeleteMapTest, TheGameFolderOrAFolderHoldingItIsNotDeleted)
+{
+    makeMap("流星", {"game.exe"});
+    writeTreeFile(library / "流星", "Quenmark备份\\0001\\原文件\\unit.ini", "the game's own");
+    makeMap("外层", {"流星\\game.exe"});
+    makeMap("流星2", {"a.txt"});
+    struct Row {
+        const char* what;
+        std::string gameFolder;
+        const char* entry;
+        const char* refusal;  // null: asked, and No keeps it
+    };
+    const Row rows[] = {
+        {"the game folder", library / "流星", "流星", "“流星”是流星目录"},
+        {"the game folder, a trailing separator", library / "流星\\", "流星", "“流星”是流星目录"},
+        {"holding it", library / "外层\\流星", "外层", "“外层”包含流星目录"},
+        {"beside it, named alike", library / "流星", "流星2", nullptr},
+    };
+    const auto before = snapshotTree(library.path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ui::gameDir = row.gameFolder;
+        ASSERT_TRUE(listAndSelect(row.entry));
+        DialogWatcher watcher({row.refusal ? IDOK : IDNO});
+        deleteSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size());
+        if (row.refusal) {
+            expectBox(seen[0], kBrindlow,
+                      std::string(row.refusal) + "，不能作为地图删除。\r\n流星目录：" + row.gameFolder, true);
+        } else {
+            EXPECT_EQ("是否删除流星2？", seen[0].text);
+        }
+        EXPECT_EQ(before, snapshotTree(library.path()));
+    }
 }
 
 TEST_F(DeleteMapTest, AMapNameEndingInA5CTrailByteIsDeleted)

@@ -5,10 +5,13 @@
 #include <windows.h>
 
 #include <iostream>
+#include <thread>
 
 #include "common/gbk_path.h"
 #include "common/system_reason.h"
+#include "common/scoped_win.h"
 #include "record/install_store.h"
+#include "record/store_aside.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"
@@ -227,7 +230,8 @@ TEST_F(RecordCommandsTest, FilesChangedSinceTheLoadCanBeKeptSoTheLoadCloses)
 }
 
 // A store whose record is not whole: the menu says so, and both commands
-// and a load say so in a box naming the store's folder, changing nothing.
+// and a load say so in a box naming the store's folder, which offers to set
+// it aside; 否 changes nothing.
 TEST_F(RecordCommandsTest, ADamagedRecordIsShownAndEveryCommandSaysSo)
 {
     load("m1");
@@ -242,18 +246,25 @@ TEST_F(RecordCommandsTest, ADamagedRecordIsShownAndEveryCommandSaysSo)
     EXPECT_FALSE(grayed(menu, 3)) << "so that the command can say why it does nothing";
 
     const std::string store = game / "Quenmark备份";
-    DialogWatcher restoring({IDYES, IDOK});
+    const std::string wayOn = std::string("\r\n\r\n") + kSetAsideQuestion +
+                              "\r\n选“是”：它改名为“Quenmark备份（损坏 日期）”，留在流星目录里，不再隐藏，其中的文件一个也不删。"
+                              "\r\n选“否”：一切保持原样。";
+    DialogWatcher restoring({IDYES, IDNO});
     rightClickList(MenuWatcher::choose(3));
     const auto& restored = restoring.join();
     ASSERT_EQ(2u, restored.size());
-    EXPECT_NE(std::string::npos, restored[1].text.find("备份记录已损坏")) << restored[1].text;
-    EXPECT_NE(std::string::npos, restored[1].text.find(store)) << restored[1].text;
+    EXPECT_EQ("流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，什么也没有改动。"
+              "\r\n保存的原文件在：\r\n" + store + wayOn,
+              restored[1].text);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), restored[1].buttons);
 
-    DialogWatcher loading({IDOK});
+    DialogWatcher loading({IDNO});
     loadSelectedMap();
     const auto& loaded = loading.join();
     ASSERT_EQ(1u, loaded.size()) << "no replace question: nothing is copied";
-    EXPECT_NE(std::string::npos, loaded[0].text.find(store)) << loaded[0].text;
+    EXPECT_EQ("流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，"
+              "地图未载入，流星目录没有改动。\r\n保存的原文件在：\r\n" + store + wayOn,
+              loaded[0].text);
     EXPECT_EQ(gameBefore, snapshotTree(game.path()));
 }
 
@@ -400,10 +411,13 @@ TEST_F(RecordCommandsTest, ACancelledCopyIsRecordedAndNotConfirmed)
     writeFile(library / "m1\\b.txt", "m1: b.txt");
     ASSERT_TRUE(listAndSelect("m1"));
     // The first replace question is answered Yes, the second Cancel.
-    DialogWatcher watcher({IDYES, IDCANCEL});
+    DialogWatcher watcher({IDYES, IDCANCEL, IDOK});
     loadSelectedMap();
-    const auto& seen = watcher.finish();
-    ASSERT_EQ(2u, seen.size()) << "two replace questions and no success box";
+    const auto& seen = watcher.join();
+    ASSERT_EQ(3u, seen.size()) << "two replace questions and the box of an unfinished copy";
+    EXPECT_EQ("地图没有全部复制进流星目录：复制被取消、跳过了文件或出了错。\r\n"
+              "已经复制进去的文件都记录下来了，可以用右键菜单的 卸载“m1” 把它们卸载。",
+              seen[2].text);
     const bool aFirst = readFile(game / "a.txt") == "m1: a.txt";
     EXPECT_NE(aFirst, readFile(game / "b.txt") == "m1: b.txt") << "one file was replaced before the Cancel";
     EXPECT_EQ(std::vector<std::string>{"m1"}, [&] {
@@ -416,6 +430,142 @@ TEST_F(RecordCommandsTest, ACancelledCopyIsRecordedAndNotConfirmed)
     EXPECT_EQ("original b", readFile(game / "b.txt"));
     EXPECT_FALSE(exists(game / "sub"));
     EXPECT_FALSE(exists(game / "Quenmark备份"));
+}
+
+// The way on from a damaged store: 是 renames it beside itself, shown,
+// every saved file kept, and the game folder starts afresh. A file in the
+// store's place is damage too, set aside the same way; a name taken gets
+// the next number.
+TEST_F(RecordCommandsTest, ADamagedStoreIsSetAsideWithEverySavedFileAndLoadingStartsAfresh)
+{
+    load("m1");
+    const std::string store = game / "Quenmark备份";
+    writeFile(store + "\\0001\\记录.txt", "Quenmark 载入记录 2\r\n地图=m1\r\n");
+    const auto storeBefore = snapshotTree(store);
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    const std::string aside = game / record::setAsideName(today, 1);
+
+    ASSERT_TRUE(listAndSelect("m2"));
+    DialogWatcher setAside({IDYES, IDOK});
+    loadSelectedMap();
+    const auto& seen = setAside.join();
+    ASSERT_EQ(2u, seen.size()) << "the load does not go on by itself";
+    EXPECT_EQ("损坏的备份已改名为：\r\n" + aside +
+                  "\r\n以前载入的地图不能再用Quenmark卸载了，它们的原文件都留在这个文件夹里。\r\n现在可以重新载入地图。",
+              seen[1].text);
+    EXPECT_EQ(kInfo, seen[1].caption);
+    EXPECT_FALSE(exists(store));
+    EXPECT_EQ(storeBefore, snapshotTree(aside)) << "every saved file is kept as it was";
+    EXPECT_EQ("original a", readFile(aside + "\\0001\\原文件\\a.txt"));
+    EXPECT_FALSE(GetFileAttributesA(aside.c_str()) & FILE_ATTRIBUTE_HIDDEN) << "the player can see it";
+    EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "the game folder stays as it is";
+    EXPECT_FALSE(recordMenuState().damaged);
+
+    load("m2", false);
+    EXPECT_EQ("m2: b.txt", readFile(game / "b.txt"));
+    EXPECT_TRUE(exists(store + "\\0001\\记录.txt")) << "a new store";
+    EXPECT_TRUE(record::takeOutAll(game.path()).complete());
+
+    // A file where the store belongs: shown as damage, set aside by the
+    // restore command's box, under the next free name.
+    writeFile(store, "not a folder");
+    MenuWatcher::Seen menu = rightClickList({VK_ESCAPE});
+    ASSERT_EQ(6u, menu.items.size());
+    EXPECT_EQ(kDamagedRecordText, menu.items[5]);
+    EXPECT_FALSE(grayed(menu, 3));
+    DialogWatcher restoring({IDYES, IDYES, IDOK});
+    rightClickList(MenuWatcher::choose(3));
+    const auto& restored = restoring.join();
+    ASSERT_EQ(3u, restored.size());
+    EXPECT_EQ(0u, restored[1].text.find("流星目录里备份文件夹的位置上是一个同名的文件，Quenmark无法在那里记录载入，"
+                                        "什么也没有改动。\r\n文件：\r\n" + store + "\r\n\r\n" + kSetAsideQuestion))
+        << restored[1].text;
+    const std::string second = game / record::setAsideName(today, 2);
+    EXPECT_EQ("占着备份文件夹位置的文件已改名为：\r\n" + second, restored[2].text);
+    EXPECT_EQ("not a folder", readFile(second));
+    EXPECT_TRUE(exists(aside + "\\0001\\记录.txt")) << "the first one stays";
+    EXPECT_FALSE(exists(store));
+}
+
+// Another program holding the record open is not a protected folder: no
+// offer to run as administrator, the box says the file is in use and that
+// choosing the command again goes on. A reader such as a second Quenmark
+// building its menu (every sharing allowed) holds the record for a moment
+// only: the replace waits for it, and the take-out goes through.
+TEST_F(RecordCommandsTest, ARecordHeldByAnotherProgramIsToldAsInUse)
+{
+    load("m1");
+    const std::string recordFile = game / "Quenmark备份\\0001\\记录.txt";
+    ASSERT_TRUE(listAndSelect("m1"));
+    {
+        win::ScopedHandle held(CreateFileA(recordFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           0, nullptr));
+        ASSERT_TRUE(held.valid());
+        DialogWatcher watcher({IDYES, IDOK});
+        rightClickList(MenuWatcher::choose(2));
+        const auto& seen = watcher.join();
+        ASSERT_EQ(2u, seen.size());
+        EXPECT_EQ(std::string::npos, seen[1].text.find("Windows保护着")) << seen[1].text;
+        EXPECT_EQ(std::string::npos, seen[1].text.find("管理员")) << seen[1].text;
+        EXPECT_EQ(0u, seen[1].text.find("备份记录文件正被其他程序使用，操作已停止。已完成的部分已记录，"
+                                        "请等那个程序用完（或关掉它）后再次选择此命令，即可继续。\r\n文件："))
+            << seen[1].text;
+        EXPECT_NE(std::string::npos, seen[1].text.find("Quenmark备份\\0001\\记录.txt")) << seen[1].text;
+    }
+    DialogWatcher again({IDYES, IDOK});
+    rightClickList(MenuWatcher::choose(2));
+    EXPECT_EQ("地图m1已卸载！", again.join().at(1).text) << "choosing the command again goes on";
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+
+    load("m1");
+    {
+        win::ScopedHandle reader(CreateFileA(recordFile.c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader.valid());
+        // Let go a moment after the question is answered, while the
+        // take-out runs.
+        std::thread letGo;
+        DialogWatcher watcher({IDYES, IDOK}, [&](HWND) {
+            if (!letGo.joinable()) letGo = std::thread([&] {
+                Sleep(300);
+                reader.reset();
+            });
+        });
+        rightClickList(MenuWatcher::choose(2));
+        const auto& seen = watcher.join();
+        letGo.join();
+        ASSERT_EQ(2u, seen.size());
+        EXPECT_EQ("地图m1已卸载！", seen[1].text);
+    }
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+    EXPECT_FALSE(exists(game / "sub"));
+}
+
+// A load of a loaded map takes its earlier load out first: a copy that then
+// stops says so, and so does a load after an earlier one that left files.
+TEST_F(RecordCommandsTest, ALoadAfterItsEarlierLoadWasTakenOutSaysWhatThatLeft)
+{
+    load("m1");
+    DialogWatcher cancelled({IDCANCEL, IDOK});
+    loadSelectedMap();
+    const auto& stopped = cancelled.join();
+    ASSERT_EQ(2u, stopped.size()) << "the replace question, then the box";
+    EXPECT_EQ("地图没有全部复制进流星目录：复制被取消、跳过了文件或出了错。它先前的载入已经卸载。\r\n"
+              "已经复制进去的文件都记录下来了，可以用右键菜单的 卸载“m1” 把它们卸载。",
+              stopped[1].text);
+    EXPECT_EQ("original a", readFile(game / "a.txt")) << "the earlier load is out, this copy stopped before it";
+
+    load("m1");
+    writeFile(game / "a.txt", "patched by the game");
+    DialogWatcher loading({kYesToAll, IDOK});
+    loadSelectedMap();
+    const auto& seen = loading.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("已载入地图！\r\n\r\n它先前那次载入有1个文件没有还原，仍记在备份中，以后卸载“m1”时会再处理：\r\na.txt",
+              seen[1].text);
+    EXPECT_TRUE(seen[1].hasIcon);
 }
 
 TEST(RecordTexts, TheLoadedMapsAreNamedOnceInLoadOrder)

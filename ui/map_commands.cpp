@@ -77,6 +77,21 @@ std::string deleteQuestion(const std::string& entry)
     return question;
 }
 
+// A listed "map" that is the game folder, or holds it (a library set to
+// the folder above the game): deleting it would delete the game with the
+// originals its store keeps. Says so in a box and returns true.
+bool refuseGameFolder(const std::string& map, const std::string& entry)
+{
+    if (gameDir.empty()) return false;
+    const std::string folder = paths::fullPath(map);
+    const std::string game = paths::fullPath(gameDir);
+    const bool same = paths::sameName(folder, game);
+    if (!same && !paths::isInside(game, folder)) return false;
+    showMessage("“" + entry + (same ? "”是流星目录" : "”包含流星目录") + "，不能作为地图删除。\r\n流星目录：" + gameDir,
+                MB_ICONWARNING, kDeleteCaption);
+    return true;
+}
+
 }  // namespace
 
 std::string selectedMapName() { return maplist::text(maplist::selection()); }
@@ -126,17 +141,20 @@ void loadSelectedMap()
         gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); }, confirm);
     switch (result.outcome) {
     case record::LoadResult::Outcome::Refused:
-        if (result.refusal.why != record::LoadRefusal::Why::Declined)
-            reportRefusedLoad(result.refusal, result.gameChanged, map);
+        if (result.refusal.why != record::LoadRefusal::Why::Declined) reportRefusedLoad(result, map, name);
         break;
     case record::LoadResult::Outcome::Copied:
-        showMessage("已载入地图！" + unremovedNote(result.unremoved), MB_OK);
+        showMessage(copiedLoadText(result, name) + unremovedNote(result.unremoved),
+                    result.earlierLeftovers.empty() ? MB_OK : MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::CopyFailed:
-        // A copy the player cancelled was seen to stop; one that said it
-        // was done, or that filled the disk, was not.
-        if (result.notArrived && (result.copyRan || result.diskFull))
-            showMessage(incompleteCopyText(result, name), MB_ICONWARNING);
+        // The shell has shown its own error, or the player stopped it;
+        // what is left to tell is where the copied files stand. A copy
+        // that said it was done, or that filled the disk, did not stop
+        // where anybody saw it.
+        showMessage((result.copyRan || result.diskFull ? incompleteCopyText(result, name) : copiedLoadText(result, name)) +
+                        unremovedNote(result.unremoved),
+                    MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::Unrecorded:
         showMessage(result.notArrived ? incompleteCopyText(result, name) : unrecordedLoadText(result.fault),
@@ -150,7 +168,7 @@ void deleteSelectedMap()
     const std::string map = selectedMapPath();
     if (map.empty()) {
         reportNothingSelected();
-    } else if (!refuseRecordStore(map)) {
+    } else if (!refuseRecordStore(map) && !refuseGameFolder(map, selectedMapName())) {
         const std::string entry = selectedMapName();
         const MessageAnswer answer = showMessage(deleteQuestion(entry), MB_YESNO, kDeleteCaption);
         if (answer == MessageAnswer::Yes && files::deleteFolderTree(map))

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "common/gbk_path.h"
+#include "common/scoped_win.h"
 #include "common/system_reason.h"
 #include "ui/main_window.h"
 #include "ui/map_commands.h"
@@ -64,6 +66,28 @@ void relaunchAsAdministrator()
 }  // namespace
 
 bool deniedByWindows(DWORD error) { return error == ERROR_ACCESS_DENIED; }
+
+bool folderRefuses(const std::string& path)
+{
+    std::string folder = path;
+    for (;;) {
+        const DWORD attributes = GetFileAttributesA(folder.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
+        const std::string above = paths::parent(folder);
+        if (above.empty() || above == folder) return false;
+        folder = above;
+    }
+    // A hidden file that goes when its handle closes, named for this
+    // process, so two probes never meet and a killed run leaves nothing.
+    static LONG s_probes = 0;
+    const std::string probe = paths::join(folder, "~Quenmark试写-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                                      std::to_string(InterlockedIncrement(&s_probes)) + ".tmp");
+    const HANDLE made = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const DWORD error = made == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    const win::ScopedHandle file(made);
+    return error == ERROR_ACCESS_DENIED;
+}
 
 void offerAdministratorRun(const std::string& folder, const std::string& outcome, const std::string& advice)
 {

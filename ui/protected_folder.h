@@ -14,6 +14,14 @@ namespace ui {
 // True for the system's refusal that running as administrator can lift.
 bool deniedByWindows(DWORD error);
 
+// True when Windows refuses the program the folder itself: no new file can
+// be made in `path` when it is a folder, else in the nearest folder above
+// it that exists. One file's access denied proves nothing about its
+// folder: another program may hold the file open (a running game, a
+// scanner, a second Quenmark reading), and an administrator run would not
+// help then.
+bool folderRefuses(const std::string& path);
+
 // One box: Windows refused the program `folder`; `outcome` says what was
 // and was not done, `advice` (if any) what to do instead. It asks whether
 // to start Quenmark again as administrator: "是" asks the shell to start

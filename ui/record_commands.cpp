@@ -2,19 +2,23 @@
 
 #include <windows.h>
 
+#include <map>
+
 #include "common/gbk_path.h"
 #include "common/system_reason.h"
 #include "record/file_stamp.h"
 #include "ui/folder_settings.h"
 #include "ui/map_commands.h"
 #include "ui/message_box.h"
+#include "record/store_aside.h"
 #include "ui/protected_folder.h"
 
 namespace ui {
 
 const char kDamagedRecordText[] = "流星目录的备份记录已损坏";
+const char kSetAsideQuestion[] = "把损坏的备份放到一边，从流星目录现在的样子重新开始？";
 const char kKeepCurrentQuestion[] =
-    "上面列出的“载入后已被改动”的文件，可能是游戏更新或玩家改过的。\r\n"
+    "刚才列出的“载入后已被改动”的文件，可能是游戏更新或玩家改过的。\r\n"
     "是否保留这些文件的当前版本？\r\n"
     "选“是”：保留它们现在的样子，不再保存它们载入前的原文件，相关地图可以卸载完毕。\r\n"
     "选“否”：一切保持原样，原文件仍保存在备份中。";
@@ -26,6 +30,79 @@ namespace {
 std::string notLoadedText(bool gameChanged)
 {
     return gameChanged ? "地图未载入（它先前的载入已卸载）。" : "地图未载入，流星目录没有改动。";
+}
+
+// The system's access denied, where the folder itself refuses the program;
+// anywhere else another program holds the file, and the box says so.
+bool refusedByFolder(DWORD error, const std::string& path) { return deniedByWindows(error) && folderRefuses(path); }
+
+// An error that means another program has the file open.
+bool heldElsewhere(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
+
+// A damaged store, named; `outcome` says what the command did (nothing).
+std::string damagedText(const record::StoreFault& fault, const std::string& outcome)
+{
+    const std::string savedFile = savedFileDamage(fault);
+    if (!savedFile.empty())
+        return savedFile + "为保护其余保存的原文件，Quenmark不按与备份不符的记录改动流星目录，" + outcome +
+               "\r\n保存的原文件在：\r\n" + record::storeFolderOf(gameDir);
+    const std::string& store = fault.path;
+    const DWORD attributes = GetFileAttributesA(store.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return "流星目录里备份文件夹的位置上是一个同名的文件，Quenmark无法在那里记录载入，" + outcome + "\r\n文件：\r\n" +
+               store;
+    return "流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，" + outcome +
+           "\r\n保存的原文件在：\r\n" + store;
+}
+
+// The box of a damaged store, with the way on: "是" sets the store aside
+// (store_aside.h) and says what that means; `next` is what the player can
+// do then.
+void offerSetAside(const record::StoreFault& fault, const std::string& outcome, const std::string& next)
+{
+    const std::string question = damagedText(fault, outcome) + "\r\n\r\n" + kSetAsideQuestion +
+                                 "\r\n选“是”：它改名为“Quenmark备份（损坏 日期）”，留在流星目录里，不再隐藏，其中的文件一个也不删。"
+                                 "\r\n选“否”：一切保持原样。";
+    if (showMessage(question, MB_YESNO | MB_ICONWARNING) != MessageAnswer::Yes) return;
+    const record::SetAside aside = record::setAsideStore(gameDir);
+    switch (aside.outcome) {
+    case record::SetAside::Outcome::Moved: {
+        // A file in the store's place recorded no load.
+        const DWORD attributes = GetFileAttributesA(aside.newPath.c_str());
+        const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        showMessage(file ? "占着备份文件夹位置的文件已改名为：\r\n" + aside.newPath + next
+                         : "损坏的备份已改名为：\r\n" + aside.newPath +
+                               "\r\n以前载入的地图不能再用Quenmark卸载了，它们的原文件都留在这个文件夹里。" + next,
+                    MB_ICONINFORMATION);
+        return;
+    }
+    case record::SetAside::Outcome::NotDamaged:
+        showMessage("流星目录的备份现在没有损坏，什么也没有改动。请再做一次刚才的操作。", MB_ICONINFORMATION);
+        return;
+    case record::SetAside::Outcome::Busy:
+        showMessage("流星目录正被另一个Quenmark使用，什么也没有改动。请等它完成后再试。", MB_ICONWARNING);
+        return;
+    case record::SetAside::Outcome::Failed:
+        break;
+    }
+    if (refusedByFolder(aside.fault.error, gameDir)) {
+        offerAdministratorRun(gameDir, "损坏的备份没有改名，什么也没有改动。");
+        return;
+    }
+    const std::string held = heldElsewhere(aside.fault.error)
+                                 ? "\r\n其中的文件正被其他程序使用（例如打开着它的资源管理器窗口），关掉那个程序后再试一次。"
+                                 : std::string();
+    showMessage("无法把损坏的备份改名，什么也没有改动。\r\n" + aside.fault.path + "\r\n原因：" +
+                    text::systemReason(aside.fault.error) + held,
+                MB_ICONWARNING);
+}
+
+// A command's halt: the damaged store's box with its way on, any other
+// halt its box.
+void reportHalt(const record::CommandResult& result)
+{
+    if (result.halt == record::Halt::Damaged) offerSetAside(result.fault, "什么也没有改动。", std::string());
+    else showMessage(haltText(result), MB_ICONWARNING);
 }
 
 bool anyChanged(const std::vector<record::Leftover>& leftovers)
@@ -42,14 +119,21 @@ bool anyChanged(const std::vector<record::Leftover>& leftovers)
 bool offeredForRefusal(const record::CommandResult& result)
 {
     std::string outcome;
-    if (result.halt == record::Halt::LockFault && deniedByWindows(result.fault.error)) {
+    if (result.halt == record::Halt::LockFault && refusedByFolder(result.fault.error, result.fault.path)) {
         outcome = "什么也没有改动。";
-    } else if (result.halt == record::Halt::RecordFault && deniedByWindows(result.fault.error)) {
+    } else if (result.halt == record::Halt::RecordFault && refusedByFolder(result.fault.error, result.fault.path)) {
         outcome = "操作已停止。已完成的部分已记录，再次选择此命令即可继续。";
     } else if (result.halt == record::Halt::None) {
+        // Many files share a folder: each folder is tried once.
+        std::map<std::string, bool> refusing;
         std::size_t refused = 0;
-        for (const record::Leftover& l : result.leftovers)
-            refused += l.kind == record::Leftover::Kind::Refused && deniedByWindows(l.error) ? 1 : 0;
+        for (const record::Leftover& l : result.leftovers) {
+            if (l.kind != record::Leftover::Kind::Refused || !deniedByWindows(l.error)) continue;
+            const std::string folder = paths::parent(paths::join(gameDir, l.path));
+            const auto known = refusing.find(folder);
+            const bool refuses = known != refusing.end() ? known->second : (refusing[folder] = folderRefuses(folder));
+            refused += refuses ? 1 : 0;
+        }
         if (!refused) return false;
         // Windows also refuses to replace a program that is running, so the
         // game may be the cause rather than the folder's protection.
@@ -71,7 +155,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
     record::CommandResult result = takeOut(gameDir, mapName);
     if (offeredForRefusal(result)) return;
     if (result.halt != record::Halt::None) {
-        showMessage(haltText(result), MB_ICONWARNING);
+        reportHalt(result);
         return;
     }
     if (result.leftovers.empty()) {
@@ -83,7 +167,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
     if (showMessage(kKeepCurrentQuestion, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
     const record::CommandResult kept = record::keepCurrentFiles(gameDir, result.leftovers);
     if (offeredForRefusal(kept)) return;
-    if (kept.halt != record::Halt::None) showMessage(haltText(kept), MB_ICONWARNING);
+    if (kept.halt != record::Halt::None) reportHalt(kept);
     else if (!kept.leftovers.empty()) showMessage(leftoverReport(kept.leftovers), MB_ICONWARNING);
     else showMessage("已保留这些文件的当前版本。", MB_ICONINFORMATION);
 }
@@ -131,7 +215,10 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers)
         case record::Leftover::Kind::NotKnown: return NotKnown;
         case record::Leftover::Kind::Refused:  break;
         }
-        return Failed;
+        // Access denied reaches the report only where the folder lets the
+        // program write (offeredForRefusal): the file is held, most likely
+        // the game's running program.
+        return l.error == ERROR_ACCESS_DENIED ? InUse : Failed;
     };
     std::string report = "下列文件这次没有还原。\r\n";
     std::size_t shown = 0, added = 0, missing = 0;
@@ -176,13 +263,14 @@ std::string incompleteCopyText(const record::LoadResult& result, const std::stri
 {
     const std::string count = std::to_string(result.notArrived);
     const std::string cause = result.diskFull ? "流星目录所在的磁盘已满，" : std::string();
-    std::string text = cause + "地图没有完整复制到流星目录：" + count + "个文件没有复制或不完整。\r\n";
+    std::string text = cause + "地图没有完整复制到流星目录：" + count + "个文件没有复制或不完整。" +
+                       (result.gameChanged ? "它先前的载入已经卸载。" : "") + "\r\n";
     if (result.outcome == record::LoadResult::Outcome::Unrecorded)
-        return text + "备份记录也无法写入。请选择“卸载“" + mapName +
-               "””或“还原全部原文件”取出已复制的文件，腾出空间后再载入。\r\n文件：" + result.fault.path +
+        return text + "备份记录也无法写入。请用右键菜单的 卸载“" + mapName +
+               "” 或“还原全部原文件”取出已复制的文件，腾出空间后再载入。\r\n文件：" + result.fault.path +
                "\r\n原因：" + text::systemReason(result.fault.error);
-    return text + "已复制的文件已记录，可以用“卸载“" + mapName + "””取出。" +
-           (result.diskFull ? "请腾出磁盘空间后再载入。" : "");
+    return text + "已复制的文件已记录，可以用右键菜单的 卸载“" + mapName + "” 把它们卸载。" +
+           (result.diskFull ? "请腾出磁盘空间后再载入。" : "") + earlierLeftoversText(result.earlierLeftovers, mapName);
 }
 
 std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
@@ -214,12 +302,11 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
     case Why::Busy:
         return "流星目录正被另一个Quenmark使用，" + unchanged + "请等它完成后再试。";
     case Why::Damaged:
-        if (!savedFileDamage({refusal.path, refusal.error}).empty())
-            return savedFileDamage({refusal.path, refusal.error}) +
-                   "为保护其余保存的原文件，Quenmark不按与备份不符的记录改动流星目录，" + unchanged;
-        return "流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，" + unchanged +
-               "\r\n保存的原文件在：\r\n" + refusal.path;
+        return damagedText({refusal.path, refusal.error}, unchanged);
     case Why::RecordFault:
+        if (heldElsewhere(refusal.error))
+            return "备份记录文件正被其他程序使用，" + unchanged + "请等那个程序用完（或关掉它）后再次载入。\r\n文件：" +
+                   refusal.path;
         return "无法写入备份记录，" + unchanged + "\r\n文件：" + refusal.path + reason();
     case Why::Declined:
         return std::string();
@@ -229,21 +316,55 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
                sizeText(refusal.mapBytes) + "，备份原文件" + sizeText(refusal.savedBytes) + "，另留" +
                sizeText(refusal.reserveBytes) + "）\r\n可用：" + sizeText(refusal.freeBytes) +
                "\r\n请腾出磁盘空间后再载入。";
+    case Why::NoGameFolder:
+        return "流星目录不存在：" + refusal.path + (refusal.error ? "" : "（这是一个文件，不是文件夹）") +
+               "\r\n地图未载入，也没有创建任何文件夹。请在“流星：”后面选择流星游戏所在的文件夹。";
     }
     return std::string();
 }
 
-void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, const std::string& mapFolder)
+std::string earlierLeftoversText(const std::vector<record::Leftover>& leftovers, const std::string& mapName)
 {
-    if (!deniedByWindows(refusal.error)) {
-        showMessage(refusalText(refusal, gameChanged), MB_ICONWARNING);
+    if (leftovers.empty()) return std::string();
+    std::string text = "\r\n\r\n它先前那次载入有" + std::to_string(leftovers.size()) +
+                       "个文件没有还原，仍记在备份中，以后卸载“" + mapName + "”时会再处理：";
+    for (std::size_t i = 0; i < leftovers.size() && i < kReportedFiles; ++i) text += "\r\n" + leftovers[i].path;
+    if (leftovers.size() > kReportedFiles)
+        text += "\r\n……另有" + std::to_string(leftovers.size() - kReportedFiles) + "个文件";
+    return text;
+}
+
+std::string copiedLoadText(const record::LoadResult& result, const std::string& mapName)
+{
+    const std::string earlier = earlierLeftoversText(result.earlierLeftovers, mapName);
+    if (result.outcome == record::LoadResult::Outcome::Copied) return "已载入地图！" + earlier;
+    return std::string("地图没有全部复制进流星目录：复制被取消、跳过了文件或出了错。") +
+           (result.gameChanged ? "它先前的载入已经卸载。" : "") +
+           "\r\n已经复制进去的文件都记录下来了，可以用右键菜单的 卸载“" + mapName + "” 把它们卸载。" + earlier;
+}
+
+void reportRefusedLoad(const record::LoadResult& result, const std::string& mapFolder, const std::string& mapName)
+{
+    using Why = record::LoadRefusal::Why;
+    const record::LoadRefusal& refusal = result.refusal;
+    const bool gameChanged = result.gameChanged;
+    if (refusal.why == Why::Damaged) {
+        offerSetAside({refusal.path, refusal.error}, notLoadedText(gameChanged), "\r\n现在可以重新载入地图。");
         return;
     }
     // Only reading the map can be refused in the map; everything else the
-    // load touches is in the game folder or its store.
-    std::string folder = gameDir;
-    if (refusal.why == record::LoadRefusal::Why::MapUnreadable)
-        folder = refusal.path.empty() ? mapFolder : paths::join(mapFolder, refusal.path);
+    // load touches is in the game folder or its store. A refused read is
+    // the item's rights; a refused write counts only where the folder
+    // refuses, since a held file refuses writes too.
+    const bool inMap = refusal.why == Why::MapUnreadable;
+    const std::string folder = inMap ? (refusal.path.empty() ? mapFolder : paths::join(mapFolder, refusal.path)) : gameDir;
+    const std::string written = refusal.why == Why::RecordFault ? refusal.path : paths::join(gameDir, refusal.path);
+    const bool reading = inMap || refusal.why == Why::CannotLook;
+    if (!deniedByWindows(refusal.error) || (!reading && !folderRefuses(written))) {
+        showMessage(refusalText(refusal, gameChanged) + earlierLeftoversText(result.earlierLeftovers, mapName),
+                    MB_ICONWARNING);
+        return;
+    }
     offerAdministratorRun(folder, notLoadedText(gameChanged));
 }
 
@@ -285,12 +406,12 @@ std::string haltText(const record::CommandResult& result)
     case record::Halt::Busy:
         return "流星目录正被另一个Quenmark使用，什么也没有改动。请等它完成后再试。";
     case record::Halt::Damaged:
-        if (!savedFileDamage(result.fault).empty())
-            return savedFileDamage(result.fault) +
-                   "为保护其余保存的原文件，Quenmark不按与备份不符的记录改动流星目录，什么也没有改动。";
-        return "流星目录的备份记录已损坏。为保护其中保存的原文件，Quenmark不按损坏的记录改动流星目录，什么也没有改动。"
-               "\r\n保存的原文件在：\r\n" + result.fault.path;
+        return damagedText(result.fault, "什么也没有改动。");
     case record::Halt::RecordFault:
+        if (heldElsewhere(result.fault.error))
+            return "备份记录文件正被其他程序使用，操作已停止。已完成的部分已记录，"
+                   "请等那个程序用完（或关掉它）后再次选择此命令，即可继续。\r\n文件：" +
+                   result.fault.path;
         return "无法写入备份记录，操作已停止。已完成的部分已记录，再次选择此命令即可继续。\r\n文件：" +
                result.fault.path + "\r\n原因：" + text::systemReason(result.fault.error);
     case record::Halt::LockFault:

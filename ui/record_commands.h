@@ -51,10 +51,20 @@ std::string leftoverReport(const std::vector<record::Leftover>& leftovers);
 // earlier load of the map was taken out before the refusal.
 std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged = false);
 
-// Tells the player why the load of the map in `mapFolder` was refused: the
-// system's refusal of a folder gets the offer to run as administrator
-// (protected_folder.h), naming the folder; any other refusal its box.
-void reportRefusedLoad(const record::LoadRefusal& refusal, bool gameChanged, const std::string& mapFolder);
+// What an earlier load of `mapName`, taken out before a new load, could
+// not put back: still recorded under the map's name, so its next take-out
+// tries them again. Empty when it left nothing.
+std::string earlierLeftoversText(const std::vector<record::Leftover>& leftovers, const std::string& mapName);
+
+// The box after a load whose copy ran (Copied or CopyFailed): a copy that
+// did not finish says that what it wrote is recorded and how it comes out.
+std::string copiedLoadText(const record::LoadResult& result, const std::string& mapName);
+
+// Tells the player why the load of `mapName` in `mapFolder` was refused
+// (result.outcome Refused): the system's refusal of a folder gets the
+// offer to run as administrator (protected_folder.h), naming the folder;
+// a damaged store the offer to set it aside; any other refusal its box.
+void reportRefusedLoad(const record::LoadResult& result, const std::string& mapFolder, const std::string& mapName);
 
 // The question before a load that would replace loaded maps' files: which
 // maps, in load order, and how many of their files.
@@ -83,5 +93,9 @@ std::string unremovedNote(const std::vector<record::StoreFault>& unremoved);
 
 // The question after a report of files changed since their load.
 extern const char kKeepCurrentQuestion[];
+
+// The question in the box of a damaged store (a command halted by it, or a
+// load refused): "是" sets the store aside (record/store_aside.h).
+extern const char kSetAsideQuestion[];
 
 }  // namespace ui
