@@ -15,6 +15,7 @@
 #include "common/scoped_win.h"
 #include "record/file_compare.h"
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "record/store.h"
 #include "replace_answerer.h"
 #include "stopwatch.h"

@@ -66,26 +66,6 @@ private:
 
 }  // namespace
 
-bool takeOutWhere(const Store& store, std::vector<LoadRecord>& records, const std::string& mapName, bool all,
-                  CommandResult* result)
-{
-    // Every saved file these take-outs rely on is checked before the first
-    // of them changes anything.
-    std::vector<const LoadRecord*> relied;
-    for (const LoadRecord& r : records)
-        if (all || paths::sameName(r.map, mapName)) relied.push_back(&r);
-    if (!checkSavedFiles(store, relied, result)) return false;
-    for (std::size_t i = records.size(); i-- > 0;) {
-        if (!all && !paths::sameName(records[i].map, mapName)) continue;
-        if (!takeOut(store, records, i, result)) {
-            result->halt = Halt::RecordFault;
-            return false;
-        }
-        if (records[i].entries.empty()) records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return true;
-}
-
 StoreView viewStore(const std::string& game)
 {
     StoreView view;

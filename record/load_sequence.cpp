@@ -1,5 +1,5 @@
-// The load as the program runs it (install_store.h, loadMap): one owner of
-// the store from the first check to the record of what the copy wrote.
+#include "record/load_sequence.h"
+
 #include <algorithm>
 #include <unordered_set>
 

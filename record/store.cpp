@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "common/folder_listing.h"
+#include "common/folder_tree.h"
 #include "common/gbk_path.h"
+#include "common/lock_file.h"
 #include "common/make_folders.h"
 
 namespace record {
@@ -57,35 +59,6 @@ bool holdsFiles(const std::string& folder)
     return found;
 }
 
-// Removes a folder of the store with everything in it. Links are removed,
-// never entered. 0 when nothing of it is left, else the first Windows error
-// (a file held open by another program, say) and `failed` names it.
-DWORD removeTree(const std::string& folder, std::string* failed)
-{
-    DWORD first = 0;
-    const auto note = [&](const std::string& path, DWORD error) {
-        if (error && !first) {
-            first = error;
-            *failed = path;
-        }
-    };
-    files::forEachEntry(paths::join(folder, "*"), [&](const WIN32_FIND_DATAA& entry) {
-        const std::string path = paths::join(folder, entry.cFileName);
-        if (files::isFolder(entry) && !files::isLink(entry)) {
-            std::string inner;
-            const DWORD error = removeTree(path, &inner);
-            note(inner, error);
-        }
-        else if (files::isFolder(entry))
-            note(path, RemoveDirectoryA(path.c_str()) ? 0 : GetLastError());
-        else note(path, removeFile(path));
-    });
-    if (!RemoveDirectoryA(folder.c_str())) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) note(folder, error);
-    }
-    return first;
-}
 
 }  // namespace
 
@@ -158,8 +131,7 @@ StoreLock::Result StoreLock::take(const std::string& game, bool create, DWORD* e
             if ((*error = files::makeFolders(store_))) return Result::Failed;
             SetFileAttributesA(store_.c_str(), GetFileAttributesA(store_.c_str()) | FILE_ATTRIBUTE_HIDDEN);
         }
-        lock_.reset(CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        lock_.reset(files::openLockFile(lockPath, OPEN_ALWAYS));
         if (held()) return Result::Taken;
         *error = GetLastError();
         if (!create && (*error == ERROR_PATH_NOT_FOUND || *error == ERROR_FILE_NOT_FOUND)) return Result::NoStore;
@@ -205,7 +177,7 @@ bool Store::save(const LoadRecord& record, StoreFault* fault) const
 bool Store::removeLoad(unsigned id, StoreFault* fault) const
 {
     std::string failed;
-    if (const DWORD error = removeTree(savedFolder(id), &failed)) {
+    if (const DWORD error = files::removeTree(savedFolder(id), files::RemoveOptions(), &failed)) {
         // The record stays and still describes what is left.
         *fault = {failed, error};
         return false;

@@ -1,8 +1,7 @@
 #include "record/store_aside.h"
 
-#include "record/take_out.h"
-
 #include "common/gbk_path.h"
+#include "record/take_out.h"
 
 namespace record {
 

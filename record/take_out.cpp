@@ -224,12 +224,6 @@ bool stillChanged(const Store& store, const Entry& e, ReadBuffers& buffers)
     return holdsWhatWasWritten(target, stampOf(target), e, buffers, &error) == Held::No && stampOf(target).exists;
 }
 
-Leftover::Kind leftoverKindOf(DWORD error)
-{
-    const bool inUse = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
-    return inUse ? Leftover::Kind::InUse : Leftover::Kind::Refused;
-}
-
 std::string keyOf(const Entry& e) { return (e.folder ? "D" : "F") + text::foldCase(e.path); }
 
 bool hasMarks(const LoadRecord& record)
@@ -446,6 +440,26 @@ bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t i
     records[index] = std::move(planned[index]);
     step("marked");
     return finishMarked(store, records, index, out);
+}
+
+bool takeOutWhere(const Store& store, std::vector<LoadRecord>& records, const std::string& mapName, bool all,
+                  CommandResult* result)
+{
+    // Every saved file these take-outs rely on is checked before the first
+    // of them changes anything.
+    std::vector<const LoadRecord*> relied;
+    for (const LoadRecord& r : records)
+        if (all || paths::sameName(r.map, mapName)) relied.push_back(&r);
+    if (!checkSavedFiles(store, relied, result)) return false;
+    for (std::size_t i = records.size(); i-- > 0;) {
+        if (!all && !paths::sameName(records[i].map, mapName)) continue;
+        if (!takeOut(store, records, i, result)) {
+            result->halt = Halt::RecordFault;
+            return false;
+        }
+        if (records[i].entries.empty()) records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return true;
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "record/install_store.h"
+#include "record/outcomes.h"
 #include "record/read_buffers.h"
 #include "record/store.h"
 

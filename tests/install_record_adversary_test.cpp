@@ -18,6 +18,7 @@
 
 #include "common/scoped_win.h"
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "record/store.h"
 #include "support/crash_child.h"
 #include "support/files.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "record/store.h"
 #include "support/files.h"
 #include "support/record_world.h"

@@ -15,6 +15,7 @@
 #include "record/fingerprint.h"
 #include "record/file_stamp.h"
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "record/load_record.h"
 #include "record/store_aside.h"
 #include "record/take_out.h"

@@ -11,6 +11,7 @@
 #include "common/system_reason.h"
 #include "common/scoped_win.h"
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "record/store_aside.h"
 #include "support/dialogs.h"
 #include "support/files.h"

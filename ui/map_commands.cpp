@@ -7,6 +7,7 @@
 #include "common/folder_listing.h"
 #include "common/folder_tree.h"
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "ui/edit_box.h"
 #include "ui/folder_settings.h"
 #include "ui/map_library.h"

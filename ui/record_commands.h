@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 
 namespace ui {
 

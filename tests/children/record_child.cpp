@@ -18,6 +18,7 @@
 
 #include "common/gbk_path.h"
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "record/store.h"
 #include "record/map_walk.h"
 

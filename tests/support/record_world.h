@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "record/install_store.h"
+#include "record/load_sequence.h"
 #include "support/files.h"
 
 namespace testing_support {
