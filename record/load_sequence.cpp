@@ -65,8 +65,10 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
     for (const MapItem& item : walk.items) mapPaths.insert(text::foldCase(item.path));
     // Under a folder that the game folder lacks nothing can stand either:
     // those look-ups are skipped, since under Wine each one that finds
-    // nothing costs a search of the folder above. Not for a name ending in
-    // a dot or space, which Windows trims from the last part of a path only.
+    // nothing costs a search of the folder above. Not under a folder whose
+    // name ends in a dot or a space: path parsing may drop those, so such a
+    // name can reach an item of another name, and what stands under it is
+    // looked up item by item.
     std::unordered_set<std::string> missingFolders;
     std::vector<Entry> candidates;
     for (const MapItem& item : walk.items) {
