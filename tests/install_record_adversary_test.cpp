@@ -28,7 +28,7 @@ using namespace testing_support;
 
 namespace {
 
-enum class Attack { None, TimeOnly, HoldStoreFile, HoldGameFile, SameStampBytes, FailWrite, Kill, Count };
+enum class Attack { None, TimeOnly, HoldStoreFile, HoldGameFile, SameStampBytes, FailWrite, FullDisk, Kill, Count };
 
 const char* attackName(Attack a)
 {
@@ -39,6 +39,7 @@ const char* attackName(Attack a)
     case Attack::HoldGameFile:   return "hold-game-file";
     case Attack::SameStampBytes: return "same-stamp-bytes";
     case Attack::FailWrite:      return "fail-write";
+    case Attack::FullDisk:       return "full-disk";
     case Attack::Kill:           return "kill";
     case Attack::Count:          break;
     }
@@ -100,8 +101,20 @@ DWORD onWrite(const std::string&)
     return g_inside.failWritesFrom && g_inside.writes == g_inside.failWritesFrom ? ERROR_DISK_FULL : 0;
 }
 
+// A disk with no room left: the load's check refuses, and every record
+// write fails as a full disk fails it.
+bool noRoom(const std::string&, std::uint64_t* free)
+{
+    *free = 0;
+    return true;
+}
+
+DWORD diskFull(const std::string&) { return ERROR_DISK_FULL; }
+
 void letGo()
 {
+    record::setFreeSpaceProbe(nullptr);
+    record::setWriteFault(onWrite);
     if (g_inside.held != INVALID_HANDLE_VALUE) CloseHandle(g_inside.held);
     g_inside = Inside();
 }
@@ -187,6 +200,9 @@ TEST(InstallRecordAdversary, NoOriginalIsLostAndEveryCommandConvergesOnceLetGo)
                 g_inside.countdown = random() % 6;
             } else if (attack == Attack::FailWrite) {
                 g_inside.failWritesFrom = 1 + random() % 4;
+            } else if (attack == Attack::FullDisk) {
+                record::setFreeSpaceProbe(noRoom);
+                record::setWriteFault(diskFull);
             }
 
             bool complete = false;

@@ -624,3 +624,37 @@ TEST(RecordTexts, TheReportGroupsFilesByWhatThePlayerCanDo)
     EXPECT_EQ(std::string::npos, report.find("f10"));
     EXPECT_EQ(report.size() - std::string("……另有3个文件").size(), report.find("……另有3个文件")) << report;
 }
+
+// A saved original deleted by hand is said before anything changes, with
+// the file named and the way on offered; the store is set aside as damaged
+// although every record in it is whole.
+TEST_F(RecordCommandsTest, ASavedOriginalDeletedByHandStopsTheRestoreAndCanBeSetAside)
+{
+    load("m1");
+    const std::string store = game / "Quenmark备份";
+    const std::string saved = store + "\\0001\\原文件\\a.txt";
+    ASSERT_TRUE(DeleteFileA(saved.c_str()));
+    const auto before = snapshotTree(game.path());
+
+    DialogWatcher refusing({IDYES, IDNO});
+    restoreAllOriginals();
+    const auto& seen = refusing.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("备份中的原文件不见了：\r\n" + saved +
+                  "\r\n为保护其余保存的原文件，Quenmark不按与备份不符的记录改动流星目录，什么也没有改动。"
+                  "\r\n保存的原文件在：\r\n" + store + "\r\n\r\n" + kSetAsideQuestion +
+                  "\r\n选“是”：它改名为“Quenmark备份（损坏 日期）”，留在流星目录里，不再隐藏，其中的文件一个也不删。"
+                  "\r\n选“否”：一切保持原样。",
+              seen[1].text);
+    EXPECT_EQ(before, snapshotTree(game.path())) << "nothing changed, and nothing claimed restored";
+
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    DialogWatcher settingAside({IDYES, IDYES, IDOK});
+    restoreAllOriginals();
+    const auto& moved = settingAside.join();
+    ASSERT_EQ(3u, moved.size());
+    EXPECT_EQ(0u, moved[2].text.find("损坏的备份已改名为：\r\n" + game / record::setAsideName(today, 1))) << moved[2].text;
+    EXPECT_FALSE(exists(store));
+    EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "the game folder stays as it is";
+}
