@@ -484,6 +484,19 @@ void flushToDisk(const std::string& path)
     if (file.valid()) FlushFileBuffers(file.get());
 }
 
+// A name that ends in a dot or a space: path parsing drops those, so such
+// an item cannot be reached through a plain path joined from its names.
+bool hasTrimmedName(const std::string& relative)
+{
+    std::size_t end = relative.size();
+    for (;;) {
+        if (end && (relative[end - 1] == '.' || relative[end - 1] == ' ')) return true;
+        const std::size_t separator = paths::parent(relative.substr(0, end)).size();
+        if (!separator) return false;
+        end = separator;
+    }
+}
+
 SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
 {
     SettledEntry out;
@@ -524,6 +537,8 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
     } else {
         out.asMap = false;
     }
+    // Whether it arrived whole can only be told through paths that name it.
+    if (hasTrimmedName(e.path)) out.asMap = true;
     out.flush = out.keep && !e.folder && e.print.known();
     // A replaced file now missing or unreadable stays recorded: its saved
     // bytes go back once it can be looked at.

@@ -118,9 +118,12 @@ line_of() { tr -d '\r\n' < "$1"; }
 load_map 冰雪王国
 cmp -s "$E2E_WORK/before/unit.ini" "$store/0001/原文件/unit.ini" || fail "the first load did not save the game's unit.ini"
 record=$(iconv -f GBK -t UTF-8 < "$store/0001/记录.txt" | tr -d '\r')
-check_eq "record head" $'Quenmark 载入记录 2\n地图=冰雪王国\n状态=已载入' "$(sed -n '1p;2p;4p' <<<"$record")"
+check_eq "record head" $'Quenmark 载入记录 3\n地图=冰雪王国\n状态=已载入' "$(sed -n '1p;2p;4p' <<<"$record")"
 check_eq "record end" "结束=" "$(tail -n 1 <<<"$record" | grep -o '^结束=')"
 check_eq "record of unit.ini" $'文件\t替换\t已写入\t11' "$(grep -P '\tunit\.ini$' <<<"$record" | cut -f1-4)"
+# The saved original's size beside it, and a SHA-256 print (64 hex digits) for both.
+check_eq "saved size of unit.ini" "$(stat -c %s "$E2E_WORK/before/unit.ini")" "$(grep -P '\tunit\.ini$' <<<"$record" | cut -f7)"
+check_eq "prints of unit.ini" "64 64" "$(grep -P '\tunit\.ini$' <<<"$record" | awk -F'\t' '{ print length($6), length($8) }')"
 
 load_map 沙漠古城
 check_eq "game file after two loads" "desert units" "$(line_of "$game/unit.ini")"
