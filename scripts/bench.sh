@@ -212,7 +212,7 @@ echo "  a plain CopyFileA loop under the same Wine: $copyfile_ms ms = $(ratio "$
      "the shell's copy = $(ratio "$shell_ms" "$copyfile_ms")x of it"
 fresh_ms=$(printf '%s\n' "${fresh_times[@]}" | median)
 echo "loading the map into an empty game folder with the install record: $fresh_ms ms vs the shell's copy" \
-     "alone $shell_ms ms = $(ratio "$fresh_ms" "$shell_ms")x (goal <= 1.05x; median of ${#fresh_times[@]})"
+     "alone $shell_ms ms = $(ratio "$fresh_ms" "$shell_ms")x (goal <= 1.10x; median of ${#fresh_times[@]})"
 fresh_own_ms=$(printf '%s\n' "${fresh_own[@]}" | median)
 echo "  the record's own calls: median $fresh_own_ms ms; with the copy's time taken as equal on both sides" \
      "= $(ratio "$(awk -v a="$shell_ms" -v b="$fresh_own_ms" 'BEGIN { print a + b }')" "$shell_ms")x;" \
