@@ -214,7 +214,7 @@ bool survey(ZipFile& zip, const UnpackOptions& options, Survey* out, UnpackResul
 // say how much it can take is not written on.
 bool checkSpace(const std::string& library, const Survey& plan, const UnpackOptions& options, UnpackResult* result)
 {
-    DiskSpace space;
+    files::DiskSpace space;
     DWORD error = 0;
     if (!options.diskSpace(library, &space, &error)) return refuse(result, Fault::SpaceUnknown, std::string(), error);
     const std::uint64_t reserve = std::max(options.reserveBytes, space.total / 100 * options.reservePercent);

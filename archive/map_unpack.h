@@ -52,7 +52,7 @@
 #include <functional>
 #include <string>
 
-#include "archive/disk_space.h"
+#include "common/disk_space.h"
 #include "archive/entry_name.h"
 
 namespace archive {
@@ -134,7 +134,7 @@ struct UnpackOptions {
     std::uint64_t reserveBytes = 200ull << 20;
     unsigned reservePercent = 5;
     // How the free space of the library's disk is read.
-    DiskSpaceReader diskSpace = systemDiskSpace;
+    files::DiskSpaceReader diskSpace = files::systemDiskSpace;
 };
 
 struct UnpackResult {

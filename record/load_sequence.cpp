@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "common/ansi_text.h"
+#include "common/disk_space.h"
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
 #include "record/file_stamp.h"
@@ -236,8 +237,9 @@ bool roomFor(const std::string& game, const LoadRecord& plan, LoadRefusal* refus
 // Little enough room left that a file cut short was most likely cut by it.
 bool diskNearlyFull(const std::string& game)
 {
-    ULARGE_INTEGER free;
-    return GetDiskFreeSpaceExA(game.c_str(), &free, nullptr, nullptr) && free.QuadPart < kSpaceReserve;
+    files::DiskSpace space;
+    DWORD error = 0;
+    return files::systemDiskSpace(game, &space, &error) && space.free < kSpaceReserve;
 }
 
 LoadResult refused(Why why, const std::string& path, DWORD error, bool gameChanged = false)

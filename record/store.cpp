@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/disk_space.h"
 #include "common/folder_listing.h"
 #include "common/folder_tree.h"
 #include "common/gbk_path.h"
@@ -248,9 +249,10 @@ void setWriteFault(WriteFault fault) { g_fault = fault; }
 bool freeSpaceOf(const std::string& folder, std::uint64_t* free)
 {
     if (g_freeSpace) return g_freeSpace(folder, free);
-    ULARGE_INTEGER available;
-    if (!GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) return false;
-    *free = available.QuadPart;
+    files::DiskSpace space;
+    DWORD error = 0;
+    if (!files::systemDiskSpace(folder, &space, &error)) return false;
+    *free = space.free;
     return true;
 }
 

@@ -389,11 +389,11 @@ namespace {
 // The disk the next unpack sees (a reader is a plain function).
 struct FakeDisk {
     bool readable;
-    archive::DiskSpace space;
+    files::DiskSpace space;
     DWORD error;
 } g_disk;
 
-bool readFakeDisk(const std::string&, archive::DiskSpace* space, DWORD* error)
+bool readFakeDisk(const std::string&, files::DiskSpace* space, DWORD* error)
 {
     *space = g_disk.space;
     *error = g_disk.error;

@@ -1,5 +1,5 @@
-// How much a disk can take: the free space the unpack holds an archive's
-// declared bytes against.
+// How much a disk can take: the free space an unpack holds an archive's
+// declared bytes against, and a load the map it copies.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace archive {
+namespace files {
 
 struct DiskSpace {
     std::uint64_t free = 0;   // what the calling user may still write
@@ -21,4 +21,4 @@ using DiskSpaceReader = bool (*)(const std::string& folder, DiskSpace* space, DW
 // The system's answer (GetDiskFreeSpaceExA).
 bool systemDiskSpace(const std::string& folder, DiskSpace* space, DWORD* error);
 
-}  // namespace archive
+}  // namespace files

@@ -1,8 +1,8 @@
-#include "archive/disk_space.h"
+#include "common/disk_space.h"
 
 #include "common/gbk_path.h"
 
-namespace archive {
+namespace files {
 
 bool systemDiskSpace(const std::string& folder, DiskSpace* space, DWORD* error)
 {
@@ -17,4 +17,4 @@ bool systemDiskSpace(const std::string& folder, DiskSpace* space, DWORD* error)
     return true;
 }
 
-}  // namespace archive
+}  // namespace files
