@@ -11,12 +11,16 @@ namespace {
 constexpr char kLiteralPrefix[] = "\\\\?\\";
 constexpr char kLiteralUncPrefix[] = "\\\\?\\UNC\\";
 
+}  // namespace
+
 // A trailing 0x2E or 0x20 is always a character of its own: GBK trail bytes
 // start at 0x40.
 bool endsInDotOrSpace(const std::string& name)
 {
     return !name.empty() && (name.back() == '.' || name.back() == ' ');
 }
+
+namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 

@@ -43,6 +43,10 @@ std::string literalPath(const std::string& path);
 // which every name stands as the system reads it.
 std::string shellPath(const std::string& path);
 
+// True when the name (or a path's last name) ends in a dot or a space,
+// which path parsing drops.
+bool endsInDotOrSpace(const std::string& name);
+
 // True for a path in the literal "\\?\" form.
 bool isLiteralPath(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include "common/disk_space.h"
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
+#include "common/path_forms.h"
 #include "record/file_stamp.h"
 #include "record/flushed_copies.h"
 #include "record/install_store.h"
@@ -39,7 +40,7 @@ std::string keepBothName(const std::string& path, unsigned n)
 std::string resolvedLastName(const std::string& path)
 {
     std::string name = paths::lastName(path);
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    while (paths::endsInDotOrSpace(name)) name.pop_back();
     return name;
 }
 
@@ -97,7 +98,7 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
             *refusal = {Why::ShortNameAlias, item.path, 0, paths::join(paths::parent(item.path), longName)};
             return false;
         }
-        if (item.folder && (inMissing || there.notFound) && item.path.back() != '.' && item.path.back() != ' ')
+        if (item.folder && (inMissing || there.notFound) && !paths::endsInDotOrSpace(item.path))
             missingFolders.insert(item.path);
         if (there.exists && there.folder != item.folder) {
             *refusal = {Why::KindClash, item.path, 0};

@@ -7,10 +7,11 @@
 #include "common/ansi_text.h"
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
+#include "common/path_forms.h"
+#include "common/scoped_win.h"
 #include "record/file_compare.h"
 #include "record/file_stamp.h"
 #include "record/parallel_reads.h"
-#include "common/scoped_win.h"
 
 namespace record {
 
@@ -25,19 +26,13 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
 
 enum class Match { Yes, No, Unknown };
 
-// The print of a file in the kind of `like`, so that a record written with
-// an earlier kind of print is still judged by its own.
-DWORD printLike(const std::string& path, const Fingerprint& like, Fingerprint* out, ReadBuffers& buffers)
-{
-    return fingerprintFile(path, like.kind, out, buffers);
-}
-
 // Whether the file at `path` holds the bytes a record vouches for (size and
 // print). Only a different size proves a difference without reading: a new
 // time alone is not new bytes (a move through an archive or onto FAT, a
 // tool that resets times), so where the sizes agree the print decides.
 // Without a print the answer is not known. Unknown also when the file
-// cannot be read (with the error).
+// cannot be read (with the error). The file is printed in the recorded
+// print's kind, so a record of an earlier kind is judged by its own.
 enum class Held { Yes, No, NotKnown, Unreadable };
 Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, const Fingerprint& print,
                 ReadBuffers& buffers, DWORD* error)
@@ -45,7 +40,7 @@ Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, c
     if (!now.exists || now.folder || now.size != size) return Held::No;
     if (!print.known()) return Held::NotKnown;
     Fingerprint actual;
-    if ((*error = printLike(path, print, &actual, buffers))) return Held::Unreadable;
+    if ((*error = fingerprintFile(path, print.kind, &actual, buffers))) return Held::Unreadable;
     return actual == print ? Held::Yes : Held::No;
 }
 
@@ -220,8 +215,9 @@ Leftover leftoverOf(const Entry& e, unsigned id, Outcome outcome, DWORD error)
 bool stillChanged(const Store& store, const Entry& e, ReadBuffers& buffers)
 {
     const std::string target = store.gamePath(e.path);
+    const Stamp now = stampOf(target);
     DWORD error = 0;
-    return holdsWhatWasWritten(target, stampOf(target), e, buffers, &error) == Held::No && stampOf(target).exists;
+    return now.exists && holdsWhatWasWritten(target, now, e, buffers, &error) == Held::No;
 }
 
 std::string keyOf(const Entry& e) { return (e.folder ? "D" : "F") + text::foldCase(e.path); }
@@ -488,13 +484,9 @@ void flushToDisk(const std::string& path)
 // an item cannot be reached through a plain path joined from its names.
 bool hasTrimmedName(const std::string& relative)
 {
-    std::size_t end = relative.size();
-    for (;;) {
-        if (end && (relative[end - 1] == '.' || relative[end - 1] == ' ')) return true;
-        const std::size_t separator = paths::parent(relative.substr(0, end)).size();
-        if (!separator) return false;
-        end = separator;
-    }
+    for (std::string rest = relative; !rest.empty(); rest = paths::parent(rest))
+        if (paths::endsInDotOrSpace(rest)) return true;
+    return false;
 }
 
 SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
