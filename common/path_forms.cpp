@@ -20,6 +20,13 @@ bool endsInDotOrSpace(const std::string& name)
     return !name.empty() && (name.back() == '.' || name.back() == ' ');
 }
 
+bool hasTrimmedName(const std::string& relative)
+{
+    for (std::string rest = relative; !rest.empty(); rest = parent(rest))
+        if (endsInDotOrSpace(rest)) return true;
+    return false;
+}
+
 namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }

@@ -47,6 +47,10 @@ std::string shellPath(const std::string& path);
 // which path parsing drops.
 bool endsInDotOrSpace(const std::string& name);
 
+// True when any name of a relative path ends in a dot or a space: such an
+// item cannot be reached through a plain path joined from its names.
+bool hasTrimmedName(const std::string& relative);
+
 // True for a path in the literal "\\?\" form.
 bool isLiteralPath(const std::string& path);
 

@@ -113,17 +113,18 @@ FlushedCopies::FlushedCopies() : queue_(new Queue) {}
 
 FlushedCopies::~FlushedCopies() = default;
 
-DWORD FlushedCopies::copy(const std::string& from, const std::string& to, std::uint64_t* size, Fingerprint* print)
+DWORD FlushedCopies::copy(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk,
+                          std::uint64_t* size, Fingerprint* print)
 {
     HANDLE open;
-    if (const DWORD error = copyKeepingOpen(from, to, chunk_, &open, size, print)) return error;
-    if (!flushes_) flushes_.reset(new win::PoolWork(flushOne, queue_.get(), kFlushesAtOnce));
-    // No pool to hand it to: flushed here.
-    if (!flushes_->valid()) return flushAndClose(open);
+    if (const DWORD error = copyKeepingOpen(from, to, chunk, &open, size, print)) return error;
     {
         SrwGuard held(queue_->lock);
-        queue_->copies.emplace_back(open, to);
+        if (!flushes_) flushes_.reset(new win::PoolWork(flushOne, queue_.get(), kFlushesAtOnce));
+        // No pool to hand it to: flushed here.
+        if (flushes_->valid()) queue_->copies.emplace_back(open, to);
     }
+    if (!flushes_->valid()) return flushAndClose(open);
     flushes_->submit();
     return 0;
 }

@@ -28,17 +28,18 @@ DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vecto
 
 // Copies whose flushes to the disk run beside the next copies: each flush
 // waits for the disk, and several waiting together cost it little more
-// than one. Copies are made on the caller's thread, one at a time; nothing
-// copied counts as saved before wait() says so.
+// than one. Copies are made on the callers' threads, several at once if
+// they like, each with its own chunk; nothing copied counts as saved
+// before wait() says so.
 class FlushedCopies : NonCopyable {
 public:
     FlushedCopies();
     ~FlushedCopies();  // waits
 
-    // Copies as copyKeepingOpen does and queues the flush. 0, or the
-    // Windows error of the copy.
-    DWORD copy(const std::string& from, const std::string& to, std::uint64_t* size = nullptr,
-               Fingerprint* print = nullptr);
+    // Copies as copyKeepingOpen does, through the caller's `chunk`, and
+    // queues the flush. 0, or the Windows error of the copy.
+    DWORD copy(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk,
+               std::uint64_t* size = nullptr, Fingerprint* print = nullptr);
 
     // Waits until every queued copy is flushed and closed. 0, or the first
     // error of a flush, with the path of that copy.
@@ -49,7 +50,6 @@ private:
     static void flushOne(void* queue);
 
     std::unique_ptr<Queue> queue_;
-    std::vector<unsigned char> chunk_;
     // Made with the first copy: a load that saves nothing starts no pool.
     // Declared last, so it is waited for before the queue goes.
     std::unique_ptr<win::PoolWork> flushes_;

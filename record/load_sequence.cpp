@@ -10,8 +10,10 @@
 #include "common/path_forms.h"
 #include "record/file_stamp.h"
 #include "record/flushed_copies.h"
+#include "record/game_listing.h"
 #include "record/install_store.h"
 #include "record/map_walk.h"
+#include "record/parallel_reads.h"
 #include "record/take_out.h"
 
 namespace record {
@@ -72,6 +74,7 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
     // name can reach an item of another name, and what stands under it is
     // looked up item by item.
     std::unordered_set<std::string> missingFolders;
+    GameListing listing(store.game());
     std::vector<Entry> candidates;
     for (const MapItem& item : walk.items) {
         const bool topLevel = !paths::hasSeparator(item.path);
@@ -81,7 +84,7 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
         }
         const bool inMissing = missingFolders.count(paths::parent(item.path)) != 0;
         std::string longName;
-        const Stamp there = inMissing ? Stamp() : listedStampOf(store.gamePath(item.path), &longName);
+        const Stamp there = inMissing ? Stamp() : listing.stampOf(item.path, &longName);
         if (!inMissing && there.unknown()) {
             *refusal = {Why::CannotLook, item.path, there.error};
             return false;
@@ -117,7 +120,8 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
         for (unsigned n = 2; n < 2 + kKeepBothTries; ++n) {
             const std::string side = keepBothName(item.path, n);
             if (mapPaths.count(text::foldCase(side))) continue;
-            const Stamp beside = stampOf(store.gamePath(side));
+            std::string sideName;
+            const Stamp beside = listing.stampOf(side, &sideName);
             if (beside.exists) continue;
             if (beside.notFound) {
                 Entry c;
@@ -153,20 +157,32 @@ bool saveOriginals(const Store& store, LoadRecord& record, LoadRefusal* refusal,
     if (!store.save(record, &fault)) return refuse(Why::RecordFault, fault.path, fault.error);
     step("saving");
 
+    // The folders first, then the copies side by side: each copy reads,
+    // prints and writes one file, and a large load's are mostly waiting.
+    std::vector<std::size_t> replaced;
     std::string madeFolder;
-    unsigned count = 0;
-    for (Entry& e : record.entries) {
+    for (std::size_t i = 0; i < record.entries.size(); ++i) {
+        const Entry& e = record.entries[i];
         if (e.folder || !e.existedBefore) continue;
-        const std::string saved = store.savedPath(record.id, e.path);
-        const std::string folder = paths::parent(saved);
+        const std::string folder = paths::parent(store.savedPath(record.id, e.path));
         if (folder != madeFolder) {
             if (const DWORD error = files::makeFolders(folder)) return refuse(Why::CannotSave, e.path, error);
             madeFolder = folder;
         }
-        if (const DWORD error = saving.copy(store.gamePath(e.path), saved, &e.savedSize, &e.savedPrint))
-            return refuse(Why::CannotSave, e.path, error);
-        step("saved", count++);
+        replaced.push_back(i);
     }
+    std::vector<DWORD> errors(replaced.size(), 0);
+    volatile LONG failed = 0, count = 0;
+    forEachInParallel(replaced.size(), [&](std::size_t k, ReadBuffers& buffers) {
+        if (InterlockedCompareExchange(&failed, 0, 0)) return;  // refused already: the rest is not needed
+        Entry& e = record.entries[replaced[k]];
+        errors[k] = saving.copy(store.gamePath(e.path), store.savedPath(record.id, e.path), buffers.first,
+                                &e.savedSize, &e.savedPrint);
+        if (errors[k]) InterlockedExchange(&failed, 1);
+        else step("saved", static_cast<unsigned>(InterlockedIncrement(&count) - 1));
+    });
+    for (std::size_t k = 0; k < replaced.size(); ++k)
+        if (errors[k]) return refuse(Why::CannotSave, record.entries[replaced[k]].path, errors[k]);
     // Only what is on the disk counts as saved.
     std::string unflushed;
     if (const DWORD error = saving.wait(&unflushed)) {
@@ -315,11 +331,12 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     record.id = contents.lastId + 1;
     if (!saveOriginals(store, record, &result.refusal, &result.unremoved)) return result;
 
+    MapPrints mapPrints(record);
     const bool copied = copy();
     result.copyRan = copied;
     // Also after a cancelled or failed copy: what it wrote can be taken out.
     CommandResult settled;
-    const bool recorded = settle(store, record, &settled, &result.notArrived);
+    const bool recorded = settle(store, record, &settled, &result.notArrived, &mapPrints);
     result.unremoved.insert(result.unremoved.end(), settled.unremoved.begin(), settled.unremoved.end());
     result.diskFull = result.notArrived && diskNearlyFull(game);
     if (!recorded) {

@@ -241,7 +241,12 @@ void setStepHook(StepHook hook) { g_hook = hook; }
 
 void step(const char* name, unsigned index)
 {
-    if (g_hook) g_hook(name, index);
+    if (!g_hook) return;
+    // Steps of work spread over threads reach the hook one at a time.
+    static SRWLOCK one = SRWLOCK_INIT;
+    AcquireSRWLockExclusive(&one);
+    g_hook(name, index);
+    ReleaseSRWLockExclusive(&one);
 }
 
 void setWriteFault(WriteFault fault) { g_fault = fault; }

@@ -118,7 +118,8 @@ DWORD removeFile(const std::string& path);
 // Test seams. The step hook is called at each step where a kill must leave
 // a consistent store, with the step's name and a running number within it;
 // the write fault, when set, is asked before each record write and fails
-// it with the error it returns (0: write).
+// it with the error it returns (0: write). The hook may be called from
+// several threads, never from two at once.
 using StepHook = void (*)(const char* step, unsigned index);
 void setStepHook(StepHook hook);
 void step(const char* name, unsigned index = 0);

@@ -314,16 +314,23 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         step("handed", count++);
     }
 
-    count = 0;
+    // Each file is proven and put back on its own, with nothing shared but
+    // the folders above it, so a large load's files go back side by side:
+    // most of the time is reading them for their prints.
     LoadRecord& record = records[index];
-    for (std::size_t i = 0; i < record.entries.size(); ++i) {
-        Entry& e = record.entries[i];
-        if (e.status != EntryStatus::Restoring || e.folder) continue;
-        DWORD error = 0;
-        const Outcome outcome = putBackFile(store, id, e, buffers, &error);
-        if (outcome == Outcome::Done) done[i] = true;
-        else out->leftovers.push_back(leftoverOf(e, id, outcome, error));
-        step("put-back", count++);
+    std::vector<std::size_t> restoring;
+    for (std::size_t i = 0; i < record.entries.size(); ++i)
+        if (record.entries[i].status == EntryStatus::Restoring && !record.entries[i].folder) restoring.push_back(i);
+    std::vector<Outcome> outcomes(restoring.size(), Outcome::Failed);
+    std::vector<DWORD> errors(restoring.size(), 0);
+    volatile LONG putBack = 0;
+    forEachInParallel(restoring.size(), [&](std::size_t k, ReadBuffers& own) {
+        outcomes[k] = putBackFile(store, id, record.entries[restoring[k]], own, &errors[k]);
+        step("put-back", static_cast<unsigned>(InterlockedIncrement(&putBack) - 1));
+    });
+    for (std::size_t k = 0; k < restoring.size(); ++k) {
+        if (outcomes[k] == Outcome::Done) done[restoring[k]] = true;
+        else out->leftovers.push_back(leftoverOf(record.entries[restoring[k]], id, outcomes[k], errors[k]));
     }
 
     // A folder goes with the files this load still keeps in it: handed on
@@ -480,21 +487,29 @@ void flushToDisk(const std::string& path)
     if (file.valid()) FlushFileBuffers(file.get());
 }
 
-// A name that ends in a dot or a space: path parsing drops those, so such
-// an item cannot be reached through a plain path joined from its names.
-bool hasTrimmedName(const std::string& relative)
+// Whether the game file `target` holds the map file's bytes. With a print
+// of the map file taken while it was copied (and its stamp unchanged since),
+// only the game file is read; *targetPrint then gets its print whatever the
+// answer, and the caller need not read it again.
+Match holdsMapFile(const std::string& target, const Stamp& now, const std::string& source, const MapPrint* mine,
+                   ReadBuffers& buffers, DWORD* error, Fingerprint* targetPrint)
 {
-    for (std::string rest = relative; !rest.empty(); rest = paths::parent(rest))
-        if (paths::endsInDotOrSpace(rest)) return true;
-    return false;
+    const Stamp mapFile = stampOf(source);
+    if (!mine || !mine->print.known() || !mapFile.agreesWith(mine->stamp))
+        return sameBytes(target, now, source, mapFile, buffers, error, targetPrint);
+    if (!now.exists || now.folder) return Match::No;
+    if ((*error = fingerprintFile(target, PrintKind::Sha256, targetPrint, buffers))) return Match::Unknown;
+    return now.size == mapFile.size && *targetPrint == mine->print ? Match::Yes : Match::No;
 }
 
-SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
+SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, const MapPrint* mine,
+                         ReadBuffers& buffers)
 {
     SettledEntry out;
     Entry& e = out.entry;
     e = planned;
     const std::string target = store.gamePath(e.path);
+    const std::string source = paths::join(record.source, e.path);
     const Stamp now = stampOf(target);
     e.print = Fingerprint();
     DWORD error = 0;
@@ -504,33 +519,48 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         // Whatever file stands where nothing stood was written by the
         // copy; one that cannot be looked at stays recorded.
         out.keep = now.unknown() || (now.exists && !now.folder);
-        if (out.keep && now.exists) fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
-        if (e.status != EntryStatus::Candidate) {
-            const Stamp mapFile = stampOf(paths::join(record.source, e.path));
-            out.asMap = now.exists && mapFile.exists && now.size == mapFile.size;
+        const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
+        out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
+        if (out.keep && now.exists) {
+            // Of the map's size while the map's file stayed as printed: the
+            // map's print stands for it (see map_prints.h for why that is
+            // safe), and the file is not read again.
+            if (mine && mine->print.known() && !now.folder && now.size == mine->stamp.size &&
+                mapFile.agreesWith(mine->stamp))
+                e.print = mine->print;
+            else
+                fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
         }
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
-        const std::string source = paths::join(record.source, e.path);
-        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print) != Match::Yes) {
+        Fingerprint written;
+        if (holdsMapFile(target, now, source, mine, buffers, &error, &written) == Match::Yes) {
+            e.print = written;
+        } else {
             out.asMap = false;
             const std::string saved = store.savedPath(record.id, e.path);
             const Stamp savedStamp = stampOf(saved);
-            if (sameBytes(target, now, saved, savedStamp, buffers, &error) == Match::Yes) {
+            // Read already: the saved original's print (taken as it was
+            // saved) tells whether the game file still holds it.
+            const bool read = written.known() && e.savedPrint.kind == PrintKind::Sha256;
+            const bool original = read ? now.size == e.savedSize && written == e.savedPrint : false;
+            if (savedStamp.exists && (read ? original : sameBytes(target, now, saved, savedStamp, buffers, &error) == Match::Yes)) {
                 out.keep = false;  // the copy left the game's file alone
                 out.unneeded = saved;
             } else if (savedStamp.notFound &&
-                       holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
+                       (read ? original : holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes)) {
                 out.keep = false;  // its original went back already (a load undone for a full disk)
             } else {
-                fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);  // written, not wholly the map's
+                // Written, not wholly the map's.
+                e.print = read ? written : Fingerprint();
+                if (!read) fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
             }
         }
     } else {
         out.asMap = false;
     }
     // Whether it arrived whole can only be told through paths that name it.
-    if (hasTrimmedName(e.path)) out.asMap = true;
+    if (paths::hasTrimmedName(e.path)) out.asMap = true;
     out.flush = out.keep && !e.folder && e.print.known();
     // A replaced file now missing or unreadable stays recorded: its saved
     // bytes go back once it can be looked at.
@@ -544,19 +574,19 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
 
 }  // namespace
 
-bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned* notAsMap)
+bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned* notAsMap, MapPrints* mapPrints)
 {
     // Each entry only reads the three folders, so they are looked at side
     // by side; the record is then written once.
+    if (mapPrints) mapPrints->finish();
     std::vector<SettledEntry> looked(record.entries.size());
+    // Each file is flushed as soon as it is judged, so that the disk
+    // writes it back while the next ones are read.
     forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers& buffers) {
-        looked[i] = settleEntry(store, record, record.entries[i], buffers);
-    });
-    step("looked");
-    forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers&) {
+        looked[i] = settleEntry(store, record, record.entries[i], mapPrints ? &mapPrints->of(i) : nullptr, buffers);
         if (looked[i].flush) flushToDisk(store.gamePath(looked[i].entry.path));
     });
-    step("flushed-game");
+    step("looked");
     LoadRecord settled = record;
     settled.entries.clear();
     std::vector<std::string> unneeded;

@@ -561,6 +561,65 @@ TEST(InstallRecord, MapsThatCouldNotBeTakenBackAreRefused)
     EXPECT_EQ(before, snapshotTree(world.game()));
 }
 
+// A load large enough that its originals are saved, its copy judged and
+// its take-out carried out on several threads at once (a few hundred
+// files, in folders of many): every file still ends where a load of one
+// file at a time would leave it. Three game files are touched between the
+// load and the take-out: a replaced file changed within its size, an added
+// file grown, and a replaced file given a new time only.
+TEST(InstallRecord, ALargeLoadIsSavedJudgedAndPutBackSideBySideAsOneFileAtATime)
+{
+    TempDir game("qmbiggame"), library("qmbiglib");
+    const std::string map = library / "大地图";
+    makeDir(map);
+    const auto bytesOf = [](const char* who, int i) {
+        // Sizes that repeat, so that only the bytes tell many files apart.
+        return std::string(who) + " " + std::to_string(i % 7) + std::string(1000 + (i % 5) * 300, char('a' + i % 26)) +
+               std::to_string(i);
+    };
+    for (int i = 0; i < 240; ++i) {
+        const std::string name = "data\\part" + std::to_string(i % 3) + "\\f" + std::to_string(i) + ".dat";
+        if (i < 160) writeTreeFile(game.path(), name, bytesOf("game", i));
+        writeTreeFile(map, name, bytesOf("map ", i));
+    }
+    const auto originals = snapshotTree(game.path());
+    const auto mapItems = snapshotTree(map);
+
+    const record::LoadResult loaded = record::loadMap(game.path(), map, "大地图", [&] {
+        return quietShellCopy(map + "\\*", game.path() + "\\");
+    });
+    ASSERT_EQ(record::LoadResult::Outcome::Copied, loaded.outcome);
+    EXPECT_EQ("", describeDifference(mapItems, snapshotTree(game.path(), record::kStoreName)));
+
+    const std::string changed = game / "data\\part1\\f4.dat";  // replaced, same size, other bytes
+    const std::string grown = game / "data\\part2\\f200.dat";  // added, now larger
+    const std::string retimed = game / "data\\part0\\f9.dat";  // replaced, a new time only
+    std::string changedBytes = readFile(changed);
+    changedBytes[0] ^= 1;
+    writeFile(changed, changedBytes);
+    writeFile(grown, readFile(grown) + "more");
+    {
+        win::ScopedHandle file(CreateFileA(retimed.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file.valid()) << GetLastError();
+        FILETIME t = {0x12345678u, 0x01d00000u};
+        ASSERT_TRUE(SetFileTime(file.get(), nullptr, nullptr, &t)) << GetLastError();
+    }
+
+    const record::CommandResult out = record::takeOutMap(game.path(), "大地图");
+    std::vector<std::string> left;
+    for (const record::Leftover& l : out.leftovers) {
+        EXPECT_EQ(record::Leftover::Kind::Changed, l.kind) << l.path;
+        left.push_back(l.path);
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"data\\part1\\f4.dat", "data\\part2\\f200.dat"}), left);
+    auto expected = originals;
+    expected["data\\part1\\f4.dat"] = changedBytes;
+    expected["data\\part2\\f200.dat"] = readFile(grown);
+    EXPECT_EQ("", describeDifference(expected, snapshotTree(game.path(), record::kStoreName)));
+}
+
 // The game folder resolves a short (8.3) name to the item of that long
 // name, so a map item named by one would be copied into the store, or over
 // a game file under a name the record does not know it by. Each is refused
