@@ -94,12 +94,19 @@ TEST_F(EditBoxTest, ListOperations)
     EXPECT_EQ(-1, ml::selection());
 }
 
-TEST_F(EditBoxTest, RightPressOnTheListRaisesItsEventAndStillReachesTheList)
+TEST_F(EditBoxTest, RightPressOnTheListSelectsItsRowRaisesItsEventAndStillReachesTheList)
 {
-    static int presses = 0;
+    static int presses = 0, menuKeys = 0;
     static POINT where;
     static UINT keysSeen;
-    events().listRightButtonPressed = [](POINT p, UINT keys) { ++presses; where = p; keysSeen = keys; };
+    static int selectedAtPress = -2;
+    events().listRightButtonPressed = [](POINT p, UINT keys) {
+        ++presses;
+        where = p;
+        keysSeen = keys;
+        selectedAtPress = maplist::selection();
+    };
+    events().listMenuKeyPressed = [] { ++menuKeys; };
     maplist::add("one");
     maplist::add("two");
     maplist::select(1);
@@ -110,10 +117,41 @@ TEST_F(EditBoxTest, RightPressOnTheListRaisesItsEventAndStillReachesTheList)
     EXPECT_EQ(10, where.x);
     EXPECT_EQ(5, where.y);
     EXPECT_EQ(static_cast<UINT>(MK_RBUTTON | MK_SHIFT), keysSeen);
-    EXPECT_EQ(1, maplist::selection()) << "the press does not move the selection";
+    EXPECT_EQ(0, selectedAtPress) << "the row pressed is selected before the menu names it";
+    EXPECT_EQ(0, maplist::selection());
 
-    // The scroll bar and the context-menu key raise nothing.
+    // Below the last row the selection stays.
+    SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 95));
+    SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 95));
+    EXPECT_EQ(2, presses);
+    EXPECT_EQ(0, maplist::selection());
+
+    // The scroll bar raises nothing; the keyboard's context menu (no
+    // position) raises the menu key's event, a click's (with one) nothing
+    // more.
     SendMessageA(list, WM_NCRBUTTONDOWN, HTVSCROLL, MAKELPARAM(0, 0));
     SendMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
-    EXPECT_EQ(1, presses);
+    SendMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(30, 40));
+    EXPECT_EQ(2, presses);
+    EXPECT_EQ(1, menuKeys);
+}
+
+// F5 and Delete in the list raise the refresh and the delete; other keys
+// still move the selection as a list box does.
+TEST_F(EditBoxTest, TheListsF5AndDeleteKeysRaiseRefreshAndDelete)
+{
+    static int refreshes = 0, deletes = 0;
+    events().listRefreshKeyPressed = [] { ++refreshes; };
+    events().listDeleteKeyPressed = [] { ++deletes; };
+    maplist::add("one");
+    maplist::add("two");
+    maplist::select(0);
+    HWND list = ctl(Role::mapList);
+    SendMessageA(list, WM_KEYDOWN, VK_F5, 1);
+    SendMessageA(list, WM_KEYDOWN, VK_DELETE, 1);
+    SendMessageA(list, WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(1, refreshes);
+    EXPECT_EQ(1, deletes);
+    EXPECT_EQ(1, maplist::selection());
+    EXPECT_EQ(2, maplist::count()) << "the keys' handlers, not the list, decide";
 }

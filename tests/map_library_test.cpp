@@ -139,15 +139,51 @@ TEST_F(ListMenuTest, DismissingRefreshesNothingAndKeepsTheSelection)
     EXPECT_EQ(1, ui::maplist::selection()) << "the right press does not move the selection";
 }
 
-TEST_F(ListMenuTest, TheScrollBarAndTheMenuKeyOpenNothing)
+TEST_F(ListMenuTest, TheScrollBarOpensNothing)
 {
     HWND list = ctl(Role::mapList);
     MenuWatcher watcher(window, {VK_ESCAPE}, 400);
     SendMessageA(list, WM_NCRBUTTONDOWN, HTVSCROLL, 0);
     SendMessageA(list, WM_NCRBUTTONUP, HTVSCROLL, 0);
-    PostMessageA(list, WM_KEYDOWN, VK_APPS, 1);
-    PostMessageA(list, WM_KEYUP, VK_APPS, 0xC0000001);
     pumpThroughFilterFor(100);
     EXPECT_FALSE(watcher.join().shown);
     EXPECT_EQ(3, ui::maplist::count());
+}
+
+// The context-menu key and Shift+F10 open the same menu below the selected
+// entry, as a right click on it would; the selection stays.
+TEST_F(ListMenuTest, TheMenuKeyAndShiftF10OpenTheMenuAtTheSelectedEntry)
+{
+    HWND list = ctl(Role::mapList);
+    SetFocus(list);
+    RECT row;
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    POINT below = {0, row.bottom};
+    ClientToScreen(list, &below);
+    struct Row {
+        const char* what;
+        std::vector<INPUT> keys;
+    };
+    const auto key = [](WORD vk, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        return input;
+    };
+    const Row rows[] = {
+        {"the context-menu key", {key(VK_APPS, false), key(VK_APPS, true)}},
+        {"Shift+F10", {key(VK_SHIFT, false), key(VK_F10, false), key(VK_F10, true), key(VK_SHIFT, true)}},
+    };
+    for (const Row& r : rows) {
+        MenuWatcher watcher(window, {VK_ESCAPE});
+        std::vector<INPUT> keys = r.keys;
+        SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        pumpThroughFilterFor(300);  // the menu's own loop runs in here
+        const MenuWatcher::Seen& seen = watcher.join();
+        ASSERT_TRUE(seen.shown) << r.what;
+        EXPECT_EQ("刷新", seen.items[0]) << r.what;
+        EXPECT_EQ(below.y, seen.rect.top) << r.what << ": below the selected entry";
+        EXPECT_EQ(1, ui::maplist::selection()) << r.what;
+    }
 }

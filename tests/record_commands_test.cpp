@@ -150,6 +150,25 @@ TEST_F(RecordCommandsTest, ALoadedMapChosenInTheSubMenuIsTakenOut)
     EXPECT_EQ("m2: b.txt", readFile(game / "b.txt")) << "the selected map stays";
 }
 
+// A menu takes "&" as the mark of an underlined letter: a map's name in the
+// menu has it doubled, so it shows as it is, and the command still acts on
+// the map of that name.
+TEST_F(RecordCommandsTest, AMapNameWithAnAmpersandShowsWholeInTheMenu)
+{
+    makeDir(library / "A&B图");
+    writeTreeFile(library / "A&B图", "amp.txt", "A&B图: amp.txt");
+    load("A&B图", false);
+    ASSERT_TRUE(listAndSelect("A&B图"));
+    DialogWatcher no({IDNO});
+    const MenuWatcher::Seen seen = rightClickList(MenuWatcher::chooseIn(4, 0));
+    ASSERT_EQ(5u, seen.items.size());
+    EXPECT_EQ("卸载“A&&B图”", seen.items[2]);
+    EXPECT_EQ(std::vector<std::string>{"A&&B图"}, seen.subItems[4]);
+    const auto& asked = no.join();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("是否从流星目录卸载地图A&B图？\r\n它替换过的原文件将放回原处。", asked[0].text);
+}
+
 TEST_F(RecordCommandsTest, UninstallFromTheMenuAsksThenPutsTheOriginalBack)
 {
     load("m1");
@@ -297,14 +316,16 @@ TEST_F(RecordCommandsTest, AMapOfOneFolderTheGameLacksIsAskedAbout)
 {
     makeDir(library / "deep");
     writeTreeFile(library / "deep", "冰雪王国\\maps\\ice.map", "ice");
+    // What Explorer and macOS leave beside it does not count as content.
+    for (const char* clutter : {"desktop.ini", "Thumbs.db", ".DS_Store"}) writeFile(library / "deep" + "\\" + clutter, "x");
     const auto before = snapshotTree(game.path());
     ASSERT_TRUE(listAndSelect("deep"));
     DialogWatcher no({IDNO});
     loadSelectedMap();
     const auto& seen = no.join();
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("这张地图里只有一个文件夹“冰雪王国”，流星目录里没有同名的文件夹。\r\n"
-              "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
+    EXPECT_EQ("这张地图里只有一个文件夹“冰雪王国”，\r\n流星目录里没有同名的文件夹。\r\n"
+              "地图可能多包了一层文件夹，\r\n载入后游戏会找不到它的文件。\r\n是否仍然载入？",
               seen[0].text);
     EXPECT_EQ(kInfo, seen[0].caption);
     EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[0].buttons);

@@ -37,6 +37,9 @@ MainWindowEvents programEvents()
     e.gameDirTextChanged = saveGameDirSetting;
     e.mapDirTextChanged = saveMapDirSetting;
     e.listRightButtonPressed = showListMenu;
+    e.listMenuKeyPressed = showListMenuAtSelection;
+    e.listRefreshKeyPressed = refreshMapList;
+    e.listDeleteKeyPressed = deleteSelectedMap;
     e.refreshSelected = refreshMapList;
     e.uninstallSelected = uninstallSelectedMap;
     e.restoreAllSelected = restoreAllOriginals;

@@ -16,6 +16,11 @@ struct MainWindowEvents {
     void (*gameDirTextChanged)();
     void (*mapDirTextChanged)();
     void (*listRightButtonPressed)(POINT clientPos, UINT keys);
+    // The context-menu key or Shift+F10 in the list.
+    void (*listMenuKeyPressed)();
+    // F5 and Delete in the list: the same as "刷新" and the delete button.
+    void (*listRefreshKeyPressed)();
+    void (*listDeleteKeyPressed)();
     void (*refreshSelected)();
     void (*uninstallSelected)();
     void (*restoreAllSelected)();

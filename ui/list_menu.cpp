@@ -1,5 +1,6 @@
 #include "ui/list_menu.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,20 @@ HMENU buildPopup()
     return popup;
 }
 
+// A map's name as a menu shows it: a menu takes "&" as the mark of the
+// next letter's underline, so "A&B图" would show as "AB图". No GBK trail
+// byte is 0x26, so every "&" is one of its own.
+std::string menuText(const std::string& name)
+{
+    std::string shown;
+    shown.reserve(name.size() + 2);
+    for (char c : name) {
+        if (c == '&') shown += '&';
+        shown += c;
+    }
+    return shown;
+}
+
 // The names of the last menu's sub-menu, by position: its commands arrive
 // after the menu is gone.
 std::vector<std::string>& menuNames()
@@ -46,7 +61,7 @@ void appendRecordItems(HMENU popup)
     const RecordMenuState state = recordMenuState();
     const auto enabledIf = [](bool on) { return on ? MF_ENABLED : MF_GRAYED; };
     AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-    const std::string uninstall = state.selectedLoaded ? "卸载“" + state.selectedName + "”" : "卸载此地图";
+    const std::string uninstall = state.selectedLoaded ? "卸载“" + menuText(state.selectedName) + "”" : "卸载此地图";
     AppendMenuA(popup, MF_STRING | enabledIf(state.selectedLoaded), kUninstallCommand, uninstall.c_str());
     AppendMenuA(popup, MF_STRING | enabledIf(state.anyLoaded), kRestoreAllCommand, "还原全部原文件");
     menuNames() = state.loadedNames;
@@ -57,7 +72,7 @@ void appendRecordItems(HMENU popup)
         // Appended, the sub-menu belongs to the pop-up and goes with it.
         HMENU loaded = CreatePopupMenu();
         for (std::size_t i = 0; i < menuNames().size(); ++i)
-            AppendMenuA(loaded, MF_STRING, kLoadedMapFirst + static_cast<UINT>(i), menuNames()[i].c_str());
+            AppendMenuA(loaded, MF_STRING, kLoadedMapFirst + static_cast<UINT>(i), menuText(menuNames()[i]).c_str());
         const std::string title = "已载入（" + std::to_string(state.loadedNames.size()) + "）";
         AppendMenuA(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(loaded), title.c_str());
     }
@@ -74,17 +89,41 @@ bool loadedMapOfCommand(int command, std::string* name)
     return true;
 }
 
-void showListMenu(POINT, UINT)
+namespace {
+
+void trackListMenu(POINT at, UINT alignment)
 {
     HWND owner = mainWindow();
     win::ScopedMenu popup(buildPopup());
     appendRecordItems(popup.get());
-    POINT cursor;
-    GetCursorPos(&cursor);
     SetForegroundWindow(owner);
-    TrackPopupMenu(popup.get(), TPM_RIGHTALIGN, cursor.x - 5, cursor.y - 5, 0, owner, nullptr);
+    TrackPopupMenu(popup.get(), alignment, at.x, at.y, 0, owner, nullptr);
     // Lets the menu close properly when the user clicks elsewhere.
     PostMessageA(owner, WM_NULL, 0, 0);
+}
+
+}  // namespace
+
+void showListMenu(POINT, UINT)
+{
+    POINT cursor;
+    GetCursorPos(&cursor);
+    trackListMenu({cursor.x - 5, cursor.y - 5}, TPM_RIGHTALIGN);
+}
+
+void showListMenuAtSelection()
+{
+    HWND list = control(Role::mapList);
+    RECT row = {};
+    const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (selected < 0 || SendMessageA(list, LB_GETITEMRECT, selected, reinterpret_cast<LPARAM>(&row)) == LB_ERR)
+        row = {0, 0, 0, 0};
+    // Inside the list: a row scrolled out of sight puts the menu at its edge.
+    RECT client;
+    GetClientRect(list, &client);
+    POINT at = {client.left + 8, std::max(client.top, std::min<LONG>(row.bottom, client.bottom))};
+    ClientToScreen(list, &at);
+    trackListMenu(at, TPM_LEFTALIGN | TPM_TOPALIGN);
 }
 
 }  // namespace ui

@@ -13,6 +13,10 @@ namespace ui {
 // position and keys of the press are not needed.
 void showListMenu(POINT clientPos, UINT keys);
 
+// The same menu for the keyboard (the context-menu key, Shift+F10): below
+// the selected entry, or at the list's top when none is selected.
+void showListMenuAtSelection();
+
 // The loaded map that a command of the last menu's sub-menu "已载入（N）"
 // names; false for any other command.
 bool loadedMapOfCommand(int command, std::string* name);

@@ -21,14 +21,52 @@ WNDPROC savedProc(HWND hwnd)
     return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
-// A right-button press in the client area raises the list's event before
-// the list box sees the press; the press itself is not consumed. Presses on
-// the scroll bar arrive as WM_NCRBUTTONDOWN and raise nothing.
+// A right-button press in the client area first selects the entry under
+// it (below the last entry the selection stays), as the menu then names
+// that map, and raises the list's event before the list box sees the
+// press; the press itself is not consumed. Presses on the scroll bar
+// arrive as WM_NCRBUTTONDOWN and raise nothing.
+void onRightButtonDown(HWND hwnd, WPARAM keys, LPARAM position)
+{
+    const LRESULT hit = SendMessageA(hwnd, LB_ITEMFROMPOINT, 0, position);
+    if (hit != LB_ERR && !HIWORD(hit)) SendMessageA(hwnd, LB_SETCURSEL, LOWORD(hit), 0);
+    POINT pt = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    raise(events().listRightButtonPressed, pt, static_cast<UINT>(keys));
+}
+
+// F5 and Delete act as in any Windows list; true when the key was one of
+// them (and is then consumed).
+bool onKeyDown(WPARAM key)
+{
+    switch (key) {
+    case VK_F5: raise(events().listRefreshKeyPressed); return true;
+    case VK_DELETE: raise(events().listDeleteKeyPressed); return true;
+    default: return false;
+    }
+}
+
+// The context-menu key and Shift+F10 reach the list as a context menu
+// without a position; a right click's own arrives with one, and its menu
+// is open already.
+bool onContextMenu(LPARAM position)
+{
+    if (static_cast<short>(LOWORD(position)) != -1 || static_cast<short>(HIWORD(position)) != -1) return false;
+    raise(events().listMenuKeyPressed);
+    return true;
+}
+
 LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_RBUTTONDOWN) {
-        POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        raise(events().listRightButtonPressed, pt, static_cast<UINT>(wParam));
+    switch (msg) {
+    case WM_RBUTTONDOWN:
+        onRightButtonDown(hwnd, wParam, lParam);
+        break;
+    case WM_KEYDOWN:
+        if (onKeyDown(wParam)) return 0;
+        break;
+    case WM_CONTEXTMENU:
+        if (onContextMenu(lParam)) return 0;
+        break;
     }
     return CallWindowProcA(savedProc(hwnd), hwnd, msg, wParam, lParam);
 }

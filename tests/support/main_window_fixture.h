@@ -37,9 +37,9 @@ protected:
     }
     HWND ctl(ui::Role role) const { return ui::control(role); }
 
-    // A real right press in the list's client area, over its first entry,
-    // with `keys` pressed in the menu it opens; the cursor's place at the
-    // press goes to `cursor`.
+    // A real right press in the list's client area, over the selected entry
+    // (the first when none is), with `keys` pressed in the menu it opens;
+    // the cursor's place at the press goes to `cursor`.
     testing_support::MenuWatcher::Seen rightClickList(std::vector<WPARAM> keys, POINT* cursor = nullptr)
     {
         // An answered box lingers hidden for a while, and activation comes
@@ -48,14 +48,19 @@ protected:
         testing_support::pumpThroughFilterUntil([] { return !testing_support::anyOwnDialog(); }, 5000);
         SetForegroundWindow(window);
         testing_support::pumpThroughFilterFor(20);
+        // On the selected entry, which a right click would select anyway.
         HWND list = ctl(ui::Role::mapList);
-        POINT p = {10, 5};
+        RECT row = {0, 0, 20, 10};
+        const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+        if (selected >= 0) SendMessageA(list, LB_GETITEMRECT, selected, reinterpret_cast<LPARAM>(&row));
+        const POINT inList = {10, (row.top + row.bottom) / 2};
+        POINT p = inList;
         ClientToScreen(list, &p);
         SetCursorPos(p.x, p.y);
         if (cursor) GetCursorPos(cursor);
         testing_support::MenuWatcher watcher(window, std::move(keys));
-        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 5));
-        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(10, 5));
+        SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(inList.x, inList.y));
+        SendMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(inList.x, inList.y));
         testing_support::MenuWatcher::Seen seen = watcher.join();
         testing_support::pumpThroughFilterFor(50);
         return seen;
