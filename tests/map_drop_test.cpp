@@ -12,9 +12,11 @@
 
 #include "archive/map_unpack.h"
 #include "archive/work_folder.h"
+#include "record/install_store.h"
 #include "support/drops.h"
 #include "support/map_fixture.h"
 #include "support/zip_writer.h"
+#include "ui/map_commands.h"
 #include "ui/map_library.h"
 
 using namespace testing_support;
@@ -249,6 +251,8 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
     writeFile(downloads / "地图 .zip", mapArchive());
     writeFile(downloads / "冰雪.rar", "Rar!");
     writeFile(downloads / "冰雪.7Z", "7z");
+    // A .rar renamed to .zip is told by its first bytes, with a .rar's advice.
+    writeFile(downloads / "冰雪改名.zip", std::string("Rar!\x1a\x07\x01\x00", 8) + "rest of it");
     const std::string parentOfLibrary = library.path().substr(0, library.path().rfind('\\'));
     struct Row {
         std::string path;
@@ -263,6 +267,7 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
         {downloads / "地图 .zip", "它的名字不能用作地图名"},
         {downloads / "冰雪.rar", "Quenmark读不了这种压缩包"},
         {downloads / "冰雪.7Z", "Quenmark读不了这种压缩包"},
+        {downloads / "冰雪改名.zip", "Quenmark读不了这种压缩包"},
     };
     const auto before = snapshotTree(library.path());
     std::vector<std::string> paths;
@@ -283,6 +288,51 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
     EXPECT_TRUE(seen[0].hasIcon);
     EXPECT_EQ("", describeDifference(before, snapshotTree(library.path())));
     EXPECT_EQ((std::vector<std::string>{"已有"}), listedMaps());
+}
+
+// A dropped folder that replaces a loaded map of the same name: the game
+// folder still holds the version it replaced, and the player is asked
+// whether to load the new one. No leaves the game folder; Yes loads it as
+// a second load does, the earlier load taken out first.
+TEST_F(MapDropTest, ReplacingALoadedMapAsksWhetherToLoadTheNewVersion)
+{
+    makeDir(library / "冰雪");
+    writeTreeFile(library / "冰雪", "a.txt", "old");
+    ASSERT_TRUE(listAndSelect("冰雪"));
+    {
+        DialogWatcher loaded({IDOK});
+        ui::loadSelectedMap();
+        ASSERT_EQ("已载入地图！", loaded.finish().back().text);
+    }
+    makeDir(downloads / "冰雪");
+    writeTreeFile(downloads / "冰雪", "a.txt", "new");
+    const std::string question = "“冰雪”已载入流星目录。是否换成刚拖入的新版本？";
+
+    auto seen = drop({downloads / "冰雪"}, {IDYES, IDNO});
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(question, seen[1].text);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[1].buttons);
+    EXPECT_EQ("new", readFile(library / "冰雪\\a.txt")) << "the library has the new version";
+    EXPECT_EQ("old", readFile(game / "a.txt")) << "No leaves the game folder alone";
+
+    writeTreeFile(downloads / "冰雪", "a.txt", "newer");
+    seen = drop({downloads / "冰雪"}, {IDYES, IDYES, IDOK});
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_EQ(question, seen[1].text);
+    EXPECT_EQ("已载入地图！", seen[2].text);
+    EXPECT_EQ("newer", readFile(game / "a.txt"));
+    const auto maps = record::loadedMaps(game.path());
+    ASSERT_EQ(1u, maps.size()) << "loaded once, the earlier load taken out";
+    EXPECT_EQ("冰雪", maps[0].name);
+    EXPECT_EQ("冰雪", selected());
+
+    // A replaced map that is not loaded asks nothing more.
+    makeMap("m2", {"b.txt"});
+    makeDir(downloads / "m2");
+    writeTreeFile(downloads / "m2", "b.txt", "new m2");
+    ui::refreshMapList();
+    seen = drop({downloads / "m2"}, {IDYES, IDOK});
+    EXPECT_EQ(1u, seen.size());
 }
 
 TEST_F(MapDropTest, WithoutAListedLibraryADropIsRefused)
@@ -343,6 +393,7 @@ TEST_F(MapDropTest, AnArchiveThatCannotBeUnpackedIsReportedAndLeavesNothing)
     ASSERT_EQ(1u, seen.size());
     const std::string& text = seen[0].text;
     EXPECT_EQ(0u, text.find(kNotAdded)) << text;
+    EXPECT_NE('\n', text.back()) << "no stray line break at the end";
     for (const char* jargon : {"CRC", "Deflate", "条目", "压缩炸弹", "错误 "})
         EXPECT_EQ(std::string::npos, text.find(jargon)) << jargon << "\n" << text;
     for (const Row& row : rows) {

@@ -33,6 +33,15 @@ void reportNoShellForm()
     showMessage("这个地图文件夹的名字以点或空格结尾，系统的复制和打开无法处理它，请把它改名后再试。", MB_ICONWARNING);
 }
 
+// Files that Explorer, the photo viewer and macOS leave in any folder they
+// show: they say nothing about how a map was packed.
+bool isSystemClutter(const char* name)
+{
+    for (const char* clutter : {"desktop.ini", "Thumbs.db", ".DS_Store"})
+        if (paths::sameName(name, clutter)) return true;
+    return false;
+}
+
 // A map that holds one folder alone, which the game folder lacks, was most
 // likely packed one level too deep: its files would land under that
 // folder, where the game does not look. Its name, or empty.
@@ -41,6 +50,7 @@ std::string extraFolderLevel(const std::string& map)
     std::string only;
     int count = 0;
     files::forEachEntry(map + "\\*", [&](const WIN32_FIND_DATAA& entry) {
+        if (!files::isFolder(entry) && isSystemClutter(entry.cFileName)) return;
         ++count;
         if (files::isFolder(entry)) only = entry.cFileName;
     });
@@ -130,8 +140,8 @@ void loadSelectedMap()
     if (refuseRecordStore(map)) return;
     const std::string extra = extraFolderLevel(map);
     if (!extra.empty() &&
-        showMessage("这张地图里只有一个文件夹“" + extra + "”，流星目录里没有同名的文件夹。\r\n"
-                    "地图可能多包了一层文件夹，载入后游戏会找不到它的文件。\r\n是否仍然载入？",
+        showMessage("这张地图里只有一个文件夹“" + extra + "”，\r\n流星目录里没有同名的文件夹。\r\n"
+                    "地图可能多包了一层文件夹，\r\n载入后游戏会找不到它的文件。\r\n是否仍然载入？",
                     MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes)
         return;
     const std::string name = selectedMapName();

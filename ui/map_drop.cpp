@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "archive/archive_kind.h"
 #include "archive/map_names.h"
 #include "archive/map_unpack.h"
 #include "archive/work_folder.h"
@@ -14,11 +15,14 @@
 #include "common/path_forms.h"
 #include "common/system_reason.h"
 #include "ui/folder_settings.h"
+#include "record/install_store.h"
+#include "ui/map_commands.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
 #include "ui/message_box.h"
 #include "ui/progress_dialog.h"
 #include "ui/protected_folder.h"
+#include "ui/record_commands.h"
 #include "ui/shell_ops.h"
 #include "ui/unpack_fault_text.h"
 
@@ -80,6 +84,7 @@ const char* classify(const std::string& path, const std::string& home, Addition*
         const std::string name = paths::lastName(path);
         if (archive::isOtherArchiveName(name)) return kOtherArchiveReason;
         if (!archive::isArchiveName(name)) return "它不是文件夹，也不是.zip压缩包";
+        if (archive::beginsAsOtherArchive(path)) return kOtherArchiveReason;
         addition->kind = Kind::Archive;
         addition->name = archive::mapNameFromArchivePath(path);
     }
@@ -92,11 +97,11 @@ const char* classify(const std::string& path, const std::string& home, Addition*
 // `footer` (if any) after an empty line.
 void reportNotAdded(const std::vector<std::string>& lines, const std::string& footer = std::string())
 {
-    std::string report = "下列项目没有加入地图目录：\r\n";
-    for (std::size_t i = 0; i < lines.size() && i < kMostNamesListed; ++i) report += lines[i] + "\r\n";
+    std::string report = "下列项目没有加入地图目录：";
+    for (std::size_t i = 0; i < lines.size() && i < kMostNamesListed; ++i) report += "\r\n" + lines[i];
     if (lines.size() > kMostNamesListed)
-        report += "……另有" + std::to_string(lines.size() - kMostNamesListed) + "项\r\n";
-    if (!footer.empty()) report += "\r\n" + footer;
+        report += "\r\n……另有" + std::to_string(lines.size() - kMostNamesListed) + "项";
+    if (!footer.empty()) report += "\r\n\r\n" + footer;
     showMessage(report, MB_ICONWARNING);
 }
 
@@ -197,6 +202,22 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
         outcome->failures.push_back(notAddedLine(zip.source, unpackFaultText(result, zip.name)));
 }
 
+// A loaded map that the drop replaced: the game folder still holds the
+// version it replaced, so the player is asked whether to load the new one,
+// which then goes as any second load of a map goes (the earlier load taken
+// out first, with the same questions).
+void offerNewVersions(const std::vector<Addition>& added)
+{
+    if (gameDir.empty()) return;
+    for (const Addition& addition : added) {
+        if (!addition.replace || !isLoaded(record::loadedMaps(gameDir), addition.name)) continue;
+        const std::string question = "“" + addition.name + "”已载入流星目录。是否换成刚拖入的新版本？";
+        if (showMessage(question, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) continue;
+        maplist::select(maplist::find(addition.name));
+        loadSelectedMap();
+    }
+}
+
 void selectFirstAdded(const std::vector<Addition>& added)
 {
     const Addition* first = nullptr;
@@ -258,6 +279,7 @@ void addDroppedMaps(const std::vector<std::string>& paths)
     if (!outcome.failures.empty()) reportNotAdded(outcome.failures);
     if (outcome.refused)
         offerAdministratorRun(library, std::to_string(outcome.refused) + "项拖入的地图没有加入地图目录。");
+    offerNewVersions(outcome.added);
 }
 
 }  // namespace ui
