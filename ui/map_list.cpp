@@ -4,6 +4,7 @@
 
 #include "common/gbk_path.h"
 #include "ui/events.h"
+#include "ui/list_find.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -24,13 +25,34 @@ WNDPROC savedProc(HWND hwnd)
 // A right-button press in the client area raises the list's event before
 // the list box sees the press; the press itself is not consumed. Presses on
 // the scroll bar arrive as WM_NCRBUTTONDOWN and raise nothing.
+void onRightButtonDown(WPARAM wParam, LPARAM lParam)
+{
+    POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    raise(events().listRightButtonPressed, pt, static_cast<UINT>(wParam));
+}
+
+// Only hands each message to its handler; a handler that consumed it
+// keeps it from the list box.
 LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_RBUTTONDOWN) {
-        POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        raise(events().listRightButtonPressed, pt, static_cast<UINT>(wParam));
+    bool consumed = false;
+    switch (msg) {
+    case WM_RBUTTONDOWN:  onRightButtonDown(wParam, lParam); break;
+    case WM_CHAR:         consumed = listfind::onChar(hwnd, wParam); break;
+    case WM_IME_CHAR:     consumed = listfind::onImeChar(hwnd, wParam); break;
+    case WM_KEYDOWN:      consumed = listfind::onKeyDown(hwnd, wParam); break;
+    case WM_PASTE:        consumed = listfind::onPaste(hwnd); break;
+    case WM_TIMER:        consumed = listfind::onTimer(hwnd, wParam); break;
+    case WM_LBUTTONDOWN:  listfind::onMouseDown(hwnd); break;
+    case WM_KILLFOCUS:    listfind::onFocusLost(hwnd); break;
+    case LB_RESETCONTENT:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING: listfind::onEntriesChanged(hwnd); break;
+    case WM_DESTROY:      listfind::onDestroy(hwnd); break;
+    default:              break;
     }
-    return CallWindowProcA(savedProc(hwnd), hwnd, msg, wParam, lParam);
+    return consumed ? 0 : CallWindowProcA(savedProc(hwnd), hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
