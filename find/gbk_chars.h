@@ -10,18 +10,19 @@
 
 namespace find {
 
+// Whether the byte begins a double-byte character when a trail follows.
+inline bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+// Whether the byte can end a double-byte character after a lead byte.
+inline bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
 // The length of the character at `text`, given that `remaining` bytes
 // (at least 1) are left: 2 or 1.
 inline size_t characterLength(const char* text, size_t remaining)
 {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x81 || lead > 0xFE || remaining < 2) return 1;
-    const auto trail = static_cast<unsigned char>(text[1]);
-    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+    if (remaining < 2 || !isLeadByte(static_cast<unsigned char>(text[0]))) return 1;
+    return isTrailByte(static_cast<unsigned char>(text[1])) ? 2 : 1;
 }
-
-// Whether the byte begins a double-byte character when a trail follows.
-inline bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 // The text without its last character. Read from the start, since a trail
 // byte alone cannot say whether it ends a double-byte character.

@@ -114,7 +114,9 @@ void end(HWND list)
     f.pendingLead = 0;
     if (!f.active) return;
     f.active = false;
-    f.lastQuery = f.query;
+    // Backspace can end a find with nothing typed: F3 keeps the query
+    // before it.
+    if (!f.query.empty()) f.lastQuery = f.query;
     f.query.clear();
     KillTimer(list, kEndTimer);
     f.tip.hide();
@@ -158,8 +160,6 @@ void findNext(HWND list, bool backward)
     search(list, backward ? current - 1 : current + 1, backward);
 }
 
-bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
 bool shiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 
 bool finding() { return g_finder && g_finder->active; }
@@ -175,7 +175,7 @@ bool onChar(HWND list, WPARAM character)
     if (g_finder && g_finder->pendingLead) {
         const char lead = static_cast<char>(g_finder->pendingLead);
         g_finder->pendingLead = 0;
-        if (isTrailByte(byte)) {
+        if (find::isTrailByte(byte)) {
             type(list, std::string{lead, static_cast<char>(byte)});
             return true;
         }
