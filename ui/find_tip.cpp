@@ -17,6 +17,7 @@ constexpr DWORD kExStyle = WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
 constexpr int kPaddingX = 4;
 constexpr int kPaddingY = 2;
 constexpr int kGap = 2;
+constexpr int kGrowth = 32;
 
 HFONT tipFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
@@ -92,9 +93,23 @@ void FindTip::show(HWND owner, const RECT& beside, const std::string& text)
     const SIZE textExtent = textSize(hwnd_, text);
     RECT frame = {0, 0, textExtent.cx + 2 * kPaddingX, textExtent.cy + 2 * kPaddingY};
     AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-    const SIZE size = {frame.right - frame.left, frame.bottom - frame.top};
+    SIZE size = {frame.right - frame.left, frame.bottom - frame.top};
+    // Under Wine every move, size or show of a window is a round trip to
+    // the X server, several milliseconds on a busy machine, against well
+    // under one for a repaint: while the tip is up beside the same place
+    // and wide enough, the new text is only drawn.
+    if (IsWindowVisible(hwnd_) && EqualRect(&beside, &beside_) && size.cx <= size_.cx && size.cy == size_.cy) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        UpdateWindow(hwnd_);
+        return;
+    }
+    // Room for a few more characters, so that it seldom grows while the
+    // player types.
+    size.cx += kGrowth - size.cx % kGrowth;
     const POINT at = placeBeside(beside, size);
     SetWindowPos(hwnd_, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    beside_ = beside;
+    size_ = size;
     InvalidateRect(hwnd_, nullptr, FALSE);
     UpdateWindow(hwnd_);
 }

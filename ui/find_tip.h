@@ -23,7 +23,8 @@ public:
     // Shows the GBK `text` below `beside` (a rectangle on the screen: the
     // list's), its right edge on the rectangle's, or above it where the
     // screen ends; the window is made on first use and drawn before this
-    // returns, so the player sees it with the selection it speaks of.
+    // returns, so the player sees it with the selection it speaks of. While
+    // it is up it grows for a longer text but does not shrink.
     void show(HWND owner, const RECT& beside, const std::string& text);
     void hide();
     void destroy();
@@ -36,6 +37,9 @@ private:
     bool create(HWND owner);
 
     HWND hwnd_ = nullptr;
+    // Where and how large it was last placed.
+    RECT beside_ = {};
+    SIZE size_ = {};
 };
 
 }  // namespace ui
