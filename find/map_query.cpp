@@ -55,11 +55,18 @@ inline bool unitMatches(const Unit& query, const Unit& name)
 
 void appendNameUnits(const char* text, size_t length, std::vector<Unit>* units)
 {
+    // A name has at most one character per byte: room for all of them at
+    // once, and what is left over cut off again. Reading ten thousand names
+    // at a player's first keystroke must not wait for push_back.
+    const size_t start = units->size();
+    units->resize(start + length);
+    Unit* out = units->data() + start;
     for (size_t at = 0; at < length;) {
         const size_t n = characterLength(text + at, length - at);
-        units->push_back(nameUnit(text + at, n));
+        *out++ = nameUnit(text + at, n);
         at += n;
     }
+    units->resize(static_cast<size_t>(out - units->data()));
 }
 
 Query::Query(const std::string& text)

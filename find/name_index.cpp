@@ -8,6 +8,12 @@ void NameIndex::clear()
     starts_.assign(1, 0);
 }
 
+void NameIndex::reserve(int names, size_t characters)
+{
+    starts_.reserve(static_cast<size_t>(names) + 1);
+    units_.reserve(characters);
+}
+
 void NameIndex::add(const char* name, size_t length)
 {
     appendNameUnits(name, length, &units_);

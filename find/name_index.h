@@ -20,7 +20,9 @@ struct Found {
 
 class NameIndex {
 public:
+    // Keeps the memory: the same list is read again after each change.
     void clear();
+    void reserve(int names, size_t characters);
     // Appends a name of `length` GBK bytes as the next index.
     void add(const char* name, size_t length);
     int size() const { return static_cast<int>(starts_.size()) - 1; }

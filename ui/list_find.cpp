@@ -19,6 +19,9 @@ constexpr UINT kEndAfterMs = 1000;
 // Longer than any name a player types, short enough for the tip to stay
 // small; a longer paste is cut at a whole character.
 constexpr size_t kMaxQueryBytes = 64;
+// Room made for the names' characters before they are read: one block
+// instead of a dozen that each copy what came before.
+constexpr size_t kUnitsPerNameGuess = 24;
 
 struct Finder {
     std::string query;
@@ -63,6 +66,7 @@ void refreshIndex(HWND list)
     const int n = entryCount(list);
     if (f.indexCurrent && f.index.size() == n) return;
     f.index.clear();
+    f.index.reserve(n, static_cast<size_t>(n) * kUnitsPerNameGuess);
     std::vector<char> buffer(512);
     for (int i = 0; i < n; ++i) {
         const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
