@@ -357,6 +357,8 @@ echo "type to find, 10000 maps: a keystroke's find $(field find <<<"$out") ms me
      "= $(field ratio <<<"$out")x (goal <= 5 ms median, <= 16 ms worst; $(field keys <<<"$out") keystrokes)"
 echo "  the first keystroke (reads the 10000 names from the list, makes the tip): $(field first <<<"$out") ms;" \
      "the worst of the others $(field worst-after-first <<<"$out") ms; strstr's worst $(field strstr-worst <<<"$out") ms"
+echo "  the list box alone moving its selection as those keystrokes did (LB_SETCURSEL, drawn):" \
+     "$(field list-move <<<"$out") ms median of $(field moves <<<"$out") moves"
 fi
 [[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 
