@@ -141,6 +141,9 @@ int findBench(int count, int rounds)
     }
 
     std::vector<double> finds, baselines;
+    // Keystrokes that left the selection where it was: the find's own
+    // work and the tip, without the list box drawing a new selection.
+    std::vector<double> stills;
     // Each move of the selection a keystroke made, to be made again by the
     // list box alone.
     std::vector<std::pair<int, int>> moves;
@@ -162,6 +165,7 @@ int findBench(int count, int rounds)
                     finds.push_back(ms);
                 }
                 if (ui::maplist::selection() != from) moves.emplace_back(from, ui::maplist::selection());
+                else stills.push_back(finds.back());
                 {
                     const Stopwatch clock;
                     sink += strstrSearch(names, queries[k], from < 0 ? 0 : from);
@@ -199,9 +203,9 @@ int findBench(int count, int rounds)
     for (double ms : later) worstLater = ms > worstLater ? ms : worstLater;
     for (double ms : baselines) worstBaseline = ms > worstBaseline ? ms : worstBaseline;
     std::printf("find=%.3f worst=%.3f first=%.3f worst-after-first=%.3f strstr=%.3f strstr-worst=%.3f"
-                " ratio=%.2f keys=%zu moves=%zu list-move=%.3f sink=%d\n",
+                " ratio=%.2f keys=%zu moves=%zu list-move=%.3f still=%.3f sink=%d\n",
                 median(finds), worst, first, worstLater, median(baselines), worstBaseline,
-                median(finds) / median(baselines), finds.size(), moves.size(), median(listMoves), sink % 10);
+                median(finds) / median(baselines), finds.size(), moves.size(), median(listMoves), median(stills), sink % 10);
     return 0;
 }
 

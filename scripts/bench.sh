@@ -358,7 +358,8 @@ echo "type to find, 10000 maps: a keystroke's find $(field find <<<"$out") ms me
 echo "  the first keystroke (reads the 10000 names from the list, makes the tip): $(field first <<<"$out") ms;" \
      "the worst of the others $(field worst-after-first <<<"$out") ms; strstr's worst $(field strstr-worst <<<"$out") ms"
 echo "  the list box alone moving its selection as those keystrokes did (LB_SETCURSEL, drawn):" \
-     "$(field list-move <<<"$out") ms median of $(field moves <<<"$out") moves"
+     "$(field list-move <<<"$out") ms median of $(field moves <<<"$out") moves; the keystrokes that left the" \
+     "selection where it was (the find and the tip alone): $(field still <<<"$out") ms median"
 fi
 [[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 
