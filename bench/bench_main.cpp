@@ -10,6 +10,7 @@
 //   qmbench make-zip ZIP FILES BYTES
 //   qmbench unzip ZIP LIBRARY
 //   qmbench drop ZIP FOLDER LIBRARY RUNS
+//   qmbench find NAMES ROUNDS
 //   qmbench button REDRAWS
 //   qmbench resources CYCLES
 #include <cstdio>
@@ -26,7 +27,7 @@ int usage()
     std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
                          " copy MAP GAME | copy-raw MAP GAME | load MAP GAME NAME | takeout GAME NAME |"
                          " takeout-raw GAME MAP SAVED|- | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
-                         " drop ZIP FOLDER LIBRARY RUNS |"
+                         " drop ZIP FOLDER LIBRARY RUNS | find NAMES ROUNDS |"
                          " button REDRAWS | resources CYCLES\n");
     return 2;
 }
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         return bench::makeZipBench(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (command == "unzip" && argc == 4) return bench::unzipBench(argv[2], argv[3]);
     if (command == "drop" && argc == 6) return bench::dropBench(argv[2], argv[3], argv[4], std::atoi(argv[5]));
+    if (command == "find" && argc == 4) return bench::findBench(std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "button") return bench::buttonRedrawBench(std::atoi(argv[2]));
     if (command == "resources") return bench::resourceBench(std::atoi(argv[2]));
     return usage();

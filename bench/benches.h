@@ -45,6 +45,15 @@ int unzipBench(const std::string& zip, const std::string& library);
 // and the archive drop's pieces timed apart.
 int dropBench(const std::string& zip, const std::string& folder, const std::string& library, int runs);
 
+// Type to find in the real list filled with `count` made-up map names:
+// `rounds` rounds of typing sessions (pinyin initials, Latin words,
+// digits, Chinese through the input method, F3), each keystroke timed
+// until the new selection and the tip are drawn, beside a plain strstr
+// loop over the same names for the same query; prints the medians, the
+// worst, the first keystroke (which reads the names) and their ratio, and
+// what the list box alone takes to move its selection the same way.
+int findBench(int count, int rounds);
+
 // `redraws` forced redraws of an 88 x 32 image button, alternating its
 // mouse-over and pressed images; prints mean and max and the parent's
 // WM_PAINT count.

@@ -8,7 +8,8 @@
 #                 files: the map list's and the delete's figures alone;
 #                 record: the shell's copy and the install record's figures alone;
 #                 drop: the small drop's figures alone (a minute or two);
-#                 unzip: the large unpack's figures alone (a few minutes)
+#                 unzip: the large unpack's figures alone (a few minutes);
+#                 find: type to find over 10,000 maps alone (a minute)
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
@@ -343,6 +344,22 @@ echo "unpackMapArchive $unpacked_mb MB in $unpacked_files deflated files ($zip_m
 echo "  beside it, reading and inflating every entry alone (nothing written):" \
      "$(printf '%s\n' "${unzip_inflate_times[@]}" | median) ms"
 echo "  peak working set while unpacking: $unzip_peak MiB ($peak_before MiB before it started)"
+fi
+# --- Type to find over 10,000 maps -----------------------------------------
+# Each keystroke sent to the real list, timed until the new selection and
+# the tip are drawn, beside a plain strstr loop over the same names. The
+# names are made up in the benchmark and put straight into the list: the
+# find reads the list, never the folder.
+if want find; then
+out=$(qmbench find 10000 "${QM_BENCH_FIND_ROUNDS:-20}")
+echo "type to find, 10000 maps: a keystroke's find $(field find <<<"$out") ms median," \
+     "$(field worst <<<"$out") ms worst vs a plain strstr loop over the same names $(field strstr <<<"$out") ms" \
+     "= $(field ratio <<<"$out")x (goal <= 5 ms median, <= 16 ms worst; $(field keys <<<"$out") keystrokes)"
+echo "  the first keystroke (reads the 10000 names from the list, makes the tip): $(field first <<<"$out") ms;" \
+     "the worst of the others $(field worst-after-first <<<"$out") ms; strstr's worst $(field strstr-worst <<<"$out") ms"
+echo "  the list box alone moving its selection as those keystrokes did (LB_SETCURSEL, drawn):" \
+     "$(field list-move <<<"$out") ms median of $(field moves <<<"$out") moves; the keystrokes that left the" \
+     "selection where it was (the find and the tip alone): $(field still <<<"$out") ms median"
 fi
 [[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 

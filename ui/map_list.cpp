@@ -4,6 +4,7 @@
 
 #include "common/gbk_path.h"
 #include "ui/events.h"
+#include "ui/list_find.h"
 #include "ui/main_window.h"
 
 namespace ui {
@@ -36,7 +37,7 @@ void onRightButtonDown(HWND hwnd, WPARAM keys, LPARAM position)
 
 // F5 and Delete act as in any Windows list; true when the key was one of
 // them (and is then consumed).
-bool onKeyDown(WPARAM key)
+bool onCommandKey(WPARAM key)
 {
     switch (key) {
     case VK_F5: raise(events().listRefreshKeyPressed); return true;
@@ -55,20 +56,29 @@ bool onContextMenu(LPARAM position)
     return true;
 }
 
+// Only hands each message to its handler; a handler that consumed it
+// keeps it from the list box.
 LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    bool consumed = false;
     switch (msg) {
-    case WM_RBUTTONDOWN:
-        onRightButtonDown(hwnd, wParam, lParam);
-        break;
-    case WM_KEYDOWN:
-        if (onKeyDown(wParam)) return 0;
-        break;
-    case WM_CONTEXTMENU:
-        if (onContextMenu(lParam)) return 0;
-        break;
+    case WM_RBUTTONDOWN:  onRightButtonDown(hwnd, wParam, lParam); break;
+    case WM_CONTEXTMENU:  consumed = onContextMenu(lParam); break;
+    case WM_CHAR:         consumed = listfind::onChar(hwnd, wParam); break;
+    case WM_IME_CHAR:     consumed = listfind::onImeChar(hwnd, wParam); break;
+    case WM_KEYDOWN:      consumed = onCommandKey(wParam) || listfind::onKeyDown(hwnd, wParam); break;
+    case WM_PASTE:        consumed = listfind::onPaste(hwnd); break;
+    case WM_TIMER:        consumed = listfind::onTimer(hwnd, wParam); break;
+    case WM_LBUTTONDOWN:  listfind::onMouseDown(hwnd); break;
+    case WM_KILLFOCUS:    listfind::onFocusLost(hwnd); break;
+    case LB_RESETCONTENT:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING: listfind::onEntriesChanged(hwnd); break;
+    case WM_DESTROY:      listfind::onDestroy(hwnd); break;
+    default:              break;
     }
-    return CallWindowProcA(savedProc(hwnd), hwnd, msg, wParam, lParam);
+    return consumed ? 0 : CallWindowProcA(savedProc(hwnd), hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
