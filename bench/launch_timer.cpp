@@ -1,5 +1,5 @@
 // Times programs from process creation to their first visible top-level
-// window, alternating between them so all see the same machine load.
+// window, taking turns between them so all see the same machine load.
 //   qm_launch_timer RUNS PROGRAM...
 // PROGRAM is an executable's path, or a path, "|" and one argument for it
 // ("|" cannot be part of a Windows path): one program may be timed with
@@ -180,8 +180,12 @@ int main(int argc, char** argv)
     // One start of each first, untimed: the first start of a program pays
     // for reading it from disk.
     for (int p = 0; p < programs; ++p) timeOneStart(argv[2 + p]);
+    // Every other round in the reverse order: a start can leave work behind
+    // (a closing process, the server's clean-up), and no program should
+    // always be the one that follows the same other.
     for (int run = 0; run < runs; ++run) {
-        for (int p = 0; p < programs; ++p) {
+        for (int turn = 0; turn < programs; ++turn) {
+            const int p = run % 2 ? programs - 1 - turn : turn;
             const Start start = timeOneStart(argv[2 + p]);
             if (start.shownMs < 0) {
                 std::fprintf(stderr, "qm_launch_timer: %s showed no window\n", argv[2 + p]);

@@ -74,7 +74,7 @@ settings_for "$startup" "$startup/lib"
 settings_for "$startup/big" "$startup/lib10k"
 cp "$benchbuild/bench/qm_bare_window.exe" "$benchbuild/bench/qm_bare_window_libs.exe" \
    "$benchbuild/bench/qm_startup_floor.exe" "$startup/bare/"
-runs=${QM_BENCH_STARTS:-25}
+runs=${QM_BENCH_STARTS:-41}
 floor_exe=$(wine_path "$startup/bare/qm_startup_floor.exe")
 starts=$(run_wine "$benchbuild/bench/qm_launch_timer.exe" "$runs" \
   "$(wine_path "$startup/Quenmark.exe")" "$(wine_path "$startup/bare/qm_bare_window.exe")" \
@@ -84,7 +84,7 @@ line_ms() { awk -v n="$1" 'NR == n { print $2 }' <<<"$starts"; }
 program_ms=$(line_ms 1) bare_ms=$(line_ms 2) libs_ms=$(line_ms 3) floor_ms=$(line_ms 4)
 big_ms=$(line_ms 5) big_floor_ms=$(line_ms 6)
 echo "start-up to shown window, 1000-map library: $program_ms ms vs the floor $floor_ms ms" \
-     "= $(ratio "$program_ms" "$floor_ms")x (goal <= 1.15x; median of $runs starts, the six programs taking turns)"
+     "= $(ratio "$program_ms" "$floor_ms")x (goal <= 1.15x; median of $runs starts, the six programs taking turns, every other round in reverse order)"
 echo "  the floor: the bare window after OleInitialize + GdiplusStartup + InitCommonControls, and the eighteen" \
      "button images decoded by GDI+ from streams over the same PNG bytes (first frame selected), then shown"
 echo "  vs the bare window after those libraries alone $libs_ms ms = $(ratio "$program_ms" "$libs_ms")x" \
