@@ -1,10 +1,13 @@
 // Times programs from process creation to their first visible top-level
-// window, alternating between them so both see the same machine load.
-//   qm_launch_timer RUNS EXE...
-// Prints one line per program: "<exe> <median ms> <min ms> <max ms>".
+// window, taking turns between them so all see the same machine load.
+//   qm_launch_timer RUNS PROGRAM...
+// PROGRAM is an executable's path, or a path, "|" and one argument for it
+// ("|" cannot be part of a Windows path): one program may be timed with
+// different arguments in the same run.
+// Prints one line per program: "<program> <median ms> <min ms> <max ms>".
 // Then, for each program that reported its start-up steps (the file named
 // by QM_STARTUP_STEPS, see common/startup_steps.h), one line per step:
-// "step<TAB><exe><TAB><step><TAB><median ms><TAB><min ms><TAB><max ms>",
+// "step<TAB><program><TAB><step><TAB><median ms><TAB><min ms><TAB><max ms>",
 // each step timed from the end of the one before; the first from process
 // creation, and "seen" from the last stamp to the window found here.
 // Each started program is asked to close (WM_CLOSE) once its window shows.
@@ -101,12 +104,15 @@ struct Start {
     Steps steps;
 };
 
-Start timeOneStart(const std::string& exe)
+Start timeOneStart(const std::string& program)
 {
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
+    const size_t bar = program.find('|');
+    const std::string exe = program.substr(0, bar);
     std::string commandLine = "\"" + exe + "\"";
+    if (bar != std::string::npos) commandLine += " \"" + program.substr(bar + 1) + "\"";
     const std::string folder = folderOf(exe);
     DeleteFileA(stepsFile().c_str());
 
@@ -163,7 +169,7 @@ void lowHigh(const std::vector<double>& t, double* low, double* high)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: qm_launch_timer RUNS EXE...\n");
+        std::fprintf(stderr, "usage: qm_launch_timer RUNS PROGRAM...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -174,8 +180,12 @@ int main(int argc, char** argv)
     // One start of each first, untimed: the first start of a program pays
     // for reading it from disk.
     for (int p = 0; p < programs; ++p) timeOneStart(argv[2 + p]);
+    // Every other round in the reverse order: a start can leave work behind
+    // (a closing process, the server's clean-up), and no program should
+    // always be the one that follows the same other.
     for (int run = 0; run < runs; ++run) {
-        for (int p = 0; p < programs; ++p) {
+        for (int turn = 0; turn < programs; ++turn) {
+            const int p = run % 2 ? programs - 1 - turn : turn;
             const Start start = timeOneStart(argv[2 + p]);
             if (start.shownMs < 0) {
                 std::fprintf(stderr, "qm_launch_timer: %s showed no window\n", argv[2 + p]);

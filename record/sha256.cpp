@@ -1,16 +1,32 @@
 #include "record/sha256.h"
 
 #include <climits>
+#include <string>
 
-// bcrypt is linked rather than looked up at run time: the program needs
-// Windows 7 (WINVER), where bcrypt.dll is always there, so a look-up would
-// only add a failure path that no supported system takes.
+// bcrypt.dll is loaded when the first fingerprint is taken, not with the
+// program: under Wine, loading it starts the system's TLS library, which
+// cost every start of the program 5 to 15 ms before its window could show,
+// though most runs never take a fingerprint. It is loaded from the system
+// folder by its full path, so no file of that name beside the program can
+// stand in for it.
 
 namespace record {
 
 namespace {
 
+// The CNG calls that a fingerprint makes.
+struct Cng {
+    decltype(&BCryptOpenAlgorithmProvider) openAlgorithmProvider = nullptr;
+    decltype(&BCryptGetProperty) getProperty = nullptr;
+    decltype(&BCryptCloseAlgorithmProvider) closeAlgorithmProvider = nullptr;
+    decltype(&BCryptCreateHash) createHash = nullptr;
+    decltype(&BCryptHashData) hashData = nullptr;
+    decltype(&BCryptFinishHash) finishHash = nullptr;
+    decltype(&BCryptDestroyHash) destroyHash = nullptr;
+};
+
 struct Provider {
+    Cng cng;
     BCRYPT_ALG_HANDLE algorithm = nullptr;
     DWORD objectSize = 0;
 };
@@ -18,21 +34,53 @@ struct Provider {
 INIT_ONCE g_providerOnce = INIT_ONCE_STATIC_INIT;
 Provider g_provider;
 
-// Kept open for the life of the process: every fingerprint in every thread
-// uses it, and the system closes it with the process. Done once even when
-// it fails: a system without SHA-256 will not gain it later.
+template <typename Function>
+bool lookUp(HMODULE dll, const char* name, Function* function)
+{
+    *function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
+    return *function != nullptr;
+}
+
+// All or nothing: a partial table is never kept.
+bool loadCng(Cng* cng)
+{
+    char folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    const HMODULE dll = LoadLibraryA((std::string(folder, length) + "\\bcrypt.dll").c_str());
+    if (!dll) return false;
+    Cng found;
+    if (lookUp(dll, "BCryptOpenAlgorithmProvider", &found.openAlgorithmProvider) &&
+        lookUp(dll, "BCryptGetProperty", &found.getProperty) &&
+        lookUp(dll, "BCryptCloseAlgorithmProvider", &found.closeAlgorithmProvider) &&
+        lookUp(dll, "BCryptCreateHash", &found.createHash) && lookUp(dll, "BCryptHashData", &found.hashData) &&
+        lookUp(dll, "BCryptFinishHash", &found.finishHash) && lookUp(dll, "BCryptDestroyHash", &found.destroyHash)) {
+        *cng = found;
+        return true;
+    }
+    FreeLibrary(dll);
+    return false;
+}
+
+// The library and the provider are kept for the life of the process: every
+// fingerprint in every thread uses them, and the system closes them with the
+// process. Done once even when it fails: a system without SHA-256 will not
+// gain it later.
 BOOL CALLBACK openProvider(PINIT_ONCE, PVOID, PVOID*)
 {
+    Cng cng;
+    if (!loadCng(&cng)) return TRUE;
     BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) return TRUE;
+    if (!BCRYPT_SUCCESS(cng.openAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) return TRUE;
     // Windows 7 cannot allocate the hash object itself: its size is asked.
     DWORD objectSize = 0, got = 0;
-    if (!BCRYPT_SUCCESS(BCryptGetProperty(algorithm, BCRYPT_OBJECT_LENGTH, reinterpret_cast<PUCHAR>(&objectSize),
-                                          sizeof objectSize, &got, 0)) ||
+    if (!BCRYPT_SUCCESS(cng.getProperty(algorithm, BCRYPT_OBJECT_LENGTH, reinterpret_cast<PUCHAR>(&objectSize),
+                                        sizeof objectSize, &got, 0)) ||
         got != sizeof objectSize || !objectSize) {
-        BCryptCloseAlgorithmProvider(algorithm, 0);
+        cng.closeAlgorithmProvider(algorithm, 0);
         return TRUE;
     }
+    g_provider.cng = cng;
     g_provider.algorithm = algorithm;
     g_provider.objectSize = objectSize;
     return TRUE;
@@ -52,9 +100,15 @@ Sha256::Sha256()
     if (!p.algorithm) return;
     object_.resize(p.objectSize);
     BCRYPT_HASH_HANDLE hash = nullptr;
-    if (!BCRYPT_SUCCESS(BCryptCreateHash(p.algorithm, &hash, object_.data(), p.objectSize, nullptr, 0, 0))) return;
+    if (!BCRYPT_SUCCESS(p.cng.createHash(p.algorithm, &hash, object_.data(), p.objectSize, nullptr, 0, 0))) return;
     hash_.reset(hash);
     open_ = true;
+}
+
+// Only a hash that was made reaches here, so the table is there.
+void Sha256::destroyHash(BCRYPT_HASH_HANDLE hash)
+{
+    provider().cng.destroyHash(hash);
 }
 
 void Sha256::add(const void* bytes, std::size_t size)
@@ -63,7 +117,7 @@ void Sha256::add(const void* bytes, std::size_t size)
     // BCryptHashData takes a ULONG count; larger blocks go in parts.
     while (open_ && size) {
         const ULONG part = size > ULONG_MAX ? ULONG_MAX : static_cast<ULONG>(size);
-        open_ = BCRYPT_SUCCESS(BCryptHashData(hash_.get(), const_cast<PUCHAR>(p), part, 0));
+        open_ = BCRYPT_SUCCESS(provider().cng.hashData(hash_.get(), const_cast<PUCHAR>(p), part, 0));
         p += part;
         size -= part;
     }
@@ -75,7 +129,7 @@ bool Sha256::finish(unsigned char (&out)[kSize])
     // CNG takes no more data after the finish, whatever it returns.
     open_ = false;
     unsigned char digest[kSize];
-    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash_.get(), digest, kSize, 0))) return false;
+    if (!BCRYPT_SUCCESS(provider().cng.finishHash(hash_.get(), digest, kSize, 0))) return false;
     for (std::size_t i = 0; i < kSize; ++i) out[i] = digest[i];
     return true;
 }

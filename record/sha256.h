@@ -1,7 +1,7 @@
-// SHA-256 through the system's cryptography (CNG, bcrypt.dll). The
-// algorithm provider is opened once for the process, on first use from any
-// thread, and kept until the process ends; each Sha256 owns one hash
-// object of it and its memory.
+// SHA-256 through the system's cryptography (CNG, bcrypt.dll). bcrypt.dll
+// is loaded and the algorithm provider opened once for the process, on
+// first use from any thread, and both are kept until the process ends; each
+// Sha256 owns one hash object of it and its memory.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +30,8 @@ public:
     bool finish(unsigned char (&out)[kSize]);
 
 private:
-    using ScopedHash = win::Scoped<BCRYPT_HASH_HANDLE, BCryptDestroyHash>;
+    static void destroyHash(BCRYPT_HASH_HANDLE hash);
+    using ScopedHash = win::Scoped<BCRYPT_HASH_HANDLE, destroyHash>;
 
     std::vector<unsigned char> object_;  // the hash object's memory, which CNG uses but does not own
     ScopedHash hash_;                    // declared after object_: destroyed before its memory goes

@@ -4,7 +4,7 @@
 # figure fails the run. Same set-up as scripts/test.sh (Debian 12, as root).
 #   QM_BUILD_DIR  build folder (default: build)
 #   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
-#   QM_BENCH_ONLY startup: the start-up figures alone (a minute or two);
+#   QM_BENCH_ONLY startup: the start-up figures alone (a few minutes);
 #                 files: the map list's and the delete's figures alone;
 #                 record: the shell's copy and the install record's figures alone;
 #                 drop: the small drop's figures alone (a minute or two);
@@ -24,7 +24,8 @@ exe_check=$(bash tools/check-exe.sh "$shipped")
 benchbuild=$build/bench-$QM_ARCH
 cmake -S . -B "$benchbuild" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$QM_ARCH.cmake \
       -DQM_TESTS=OFF -DQM_BENCH=ON >/dev/null
-cmake --build "$benchbuild" --target Quenmark qm_bare_window qm_bare_window_libs qm_launch_timer qmbench >/dev/null
+cmake --build "$benchbuild" --target Quenmark qm_bare_window qm_bare_window_libs qm_startup_floor qm_launch_timer \
+      qmbench >/dev/null
 
 work=$build/bench-work
 rm -rf "$work"
@@ -52,32 +53,58 @@ want() { [[ -z ${QM_BENCH_ONLY:-} || $QM_BENCH_ONLY == "$1" ]]; }
 echo "bench: $QM_ARCH build under $(basename "$QM_WINE") on $(nproc) cores"
 [[ $QM_ARCH == i686 ]] || echo "bench: this kernel cannot run 32-bit programs; the figures are of the x64 build of the same sources"
 
-# --- Start-up: process start to visible window, 1,000-map library ----------
+# --- Start-up: process start to visible window, 1,000 and 10,000 maps -------
+# Against two baselines: the bare window after the libraries that the
+# program starts, and the floor that its design sets for every start (those
+# libraries, the bare window and the eighteen button images decoded by GDI+
+# from streams); with 10,000 maps the floor also lists the same folders
+# with FindFirstFileA. All six take turns in one run of the launch timer.
 if want startup; then
 startup=$work/startup
-mkdir -p "$startup/lib" "$startup/game" "$startup/bare"
+mkdir -p "$startup/lib" "$startup/lib10k" "$startup/game" "$startup/bare" "$startup/big"
 mkdir "$startup"/lib/地图{0001..1000}
+mkdir "$startup"/lib10k/地图{00001..10000}
+# settings_for FOLDER LIBRARY: the program in FOLDER finds LIBRARY as its map library.
+settings_for() {
+  printf '[目录]\r\n目录=%s\r\n地图=%s\r\n' "$(wine_path "$startup/game")" "$(wine_path "$2")" |
+    iconv -f UTF-8 -t GBK >"$1/DTconfig.ini"
+}
 cp "$benchbuild/Quenmark.exe" "$startup/"
-cp "$benchbuild/bench/qm_bare_window.exe" "$benchbuild/bench/qm_bare_window_libs.exe" "$startup/bare/"
-printf '[目录]\r\n目录=%s\r\n地图=%s\r\n' "$(wine_path "$startup/game")" "$(wine_path "$startup/lib")" |
-  iconv -f UTF-8 -t GBK >"$startup/DTconfig.ini"
-runs=${QM_BENCH_STARTS:-25}
+cp "$benchbuild/Quenmark.exe" "$startup/big/"
+settings_for "$startup" "$startup/lib"
+settings_for "$startup/big" "$startup/lib10k"
+cp "$benchbuild/bench/qm_bare_window.exe" "$benchbuild/bench/qm_bare_window_libs.exe" \
+   "$benchbuild/bench/qm_startup_floor.exe" "$startup/bare/"
+runs=${QM_BENCH_STARTS:-41}
+floor_exe=$(wine_path "$startup/bare/qm_startup_floor.exe")
 starts=$(run_wine "$benchbuild/bench/qm_launch_timer.exe" "$runs" \
   "$(wine_path "$startup/Quenmark.exe")" "$(wine_path "$startup/bare/qm_bare_window.exe")" \
-  "$(wine_path "$startup/bare/qm_bare_window_libs.exe")")
-program_ms=$(awk 'NR == 1 { print $2 }' <<<"$starts")
-bare_ms=$(awk 'NR == 2 { print $2 }' <<<"$starts")
-libs_ms=$(awk 'NR == 3 { print $2 }' <<<"$starts")
-echo "start-up to shown window, 1000-map library: $program_ms ms vs the bare window after OleInitialize +" \
-     "GdiplusStartup + InitCommonControls $libs_ms ms = $(ratio "$program_ms" "$libs_ms")x (goal <= 1.20x;" \
-     "median of $runs starts, the three taking turns)"
-echo "  the bare window without those libraries: $bare_ms ms; Quenmark = $(ratio "$program_ms" "$bare_ms")x of it," \
-     "the libraries' window $(ratio "$libs_ms" "$bare_ms")x"
+  "$(wine_path "$startup/bare/qm_bare_window_libs.exe")" "$floor_exe" \
+  "$(wine_path "$startup/big/Quenmark.exe")" "$floor_exe|$(wine_path "$startup/lib10k")")
+line_ms() { awk -v n="$1" 'NR == n { print $2 }' <<<"$starts"; }
+program_ms=$(line_ms 1) bare_ms=$(line_ms 2) libs_ms=$(line_ms 3) floor_ms=$(line_ms 4)
+big_ms=$(line_ms 5) big_floor_ms=$(line_ms 6)
+echo "start-up to shown window, 1000-map library: $program_ms ms vs the floor $floor_ms ms" \
+     "= $(ratio "$program_ms" "$floor_ms")x (goal <= 1.15x; median of $runs starts, the six programs taking turns, every other round in reverse order)"
+echo "  the floor: the bare window after OleInitialize + GdiplusStartup + InitCommonControls, and the eighteen" \
+     "button images decoded by GDI+ from streams over the same PNG bytes (first frame selected), then shown"
+echo "  vs the bare window after those libraries alone $libs_ms ms = $(ratio "$program_ms" "$libs_ms")x" \
+     "(the floor $(ratio "$floor_ms" "$libs_ms")x of it); without the libraries $bare_ms ms:" \
+     "Quenmark = $(ratio "$program_ms" "$bare_ms")x, the libraries' window $(ratio "$libs_ms" "$bare_ms")x"
+echo "start-up to shown window, 10000-map library: $big_ms ms vs the floor plus a FindFirstFileA listing of the" \
+     "same 10000 folders $big_floor_ms ms = $(ratio "$big_ms" "$big_floor_ms")x (goal <= 1.15x; same run)"
 # The program stamps the end of each step (common/startup_steps.h); the
 # launch timer times each from the end of the one before.
+steps_of() {
+  # The path goes through the environment: awk -v would take its backslashes as escapes.
+  exe=$1 awk -F'\t' '$1 == "step" && $2 == ENVIRON["exe"] { printf "    %-14s %7.1f  (%.1f-%.1f)\n", $3, $4, $5, $6 }' <<<"$starts"
+}
 echo "  Quenmark's steps, median (min-max) ms of $runs starts; \"seen\" is the launch timer finding the window" \
      "after ShowWindow's return (negative: it counts as shown before ShowWindow returns):"
-awk -F'\t' '$1 == "step" && $2 ~ /Quenmark/ { printf "    %-14s %7.1f  (%.1f-%.1f)\n", $3, $4, $5, $6 }' <<<"$starts"
+echo "   1000 maps:"
+steps_of "$(wine_path "$startup/Quenmark.exe")"
+echo "   10000 maps:"
+steps_of "$(wine_path "$startup/big/Quenmark.exe")"
 rm -rf "$startup"
 fi
 

@@ -64,6 +64,21 @@ TEST(RecordFingerprint, Sha256GivesTheKnownDigestsFromMemoryAndFromFiles)
     }
 }
 
+// The system's cryptography is not linked to the program (its start-up would
+// cost every start): the first SHA-256 loads it, from the system folder and
+// nowhere else.
+TEST(RecordFingerprint, TheFirstSha256LoadsTheSystemCryptographyFromTheSystemFolder)
+{
+    EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+              record::fingerprintOf("abc", 3).text());
+    const HMODULE loaded = GetModuleHandleA("bcrypt.dll");
+    ASSERT_NE(nullptr, loaded);
+    char path[MAX_PATH] = {}, system[MAX_PATH] = {};
+    ASSERT_NE(0u, GetModuleFileNameA(loaded, path, MAX_PATH));
+    ASSERT_NE(0u, GetSystemDirectoryA(system, MAX_PATH));
+    EXPECT_EQ(0, lstrcmpiA(path, (std::string(system) + "\\bcrypt.dll").c_str())) << path;
+}
+
 // Values the older program wrote for these bytes: a changed legacy hasher
 // would judge every file of an older record as changed.
 TEST(RecordFingerprint, TheLegacyPrintStaysWhatOlderRecordsCarry)
