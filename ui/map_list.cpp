@@ -5,6 +5,7 @@
 #include "common/gbk_path.h"
 #include "ui/events.h"
 #include "ui/main_window.h"
+#include "ui/map_card_trigger.h"
 
 namespace ui {
 
@@ -24,11 +25,19 @@ WNDPROC savedProc(HWND hwnd)
 // A right-button press in the client area raises the list's event before
 // the list box sees the press; the press itself is not consumed. Presses on
 // the scroll bar arrive as WM_NCRBUTTONDOWN and raise nothing.
+void onRightButtonDown(WPARAM keys, LPARAM point)
+{
+    POINT pt = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    raise(events().listRightButtonPressed, pt, static_cast<UINT>(keys));
+}
+
+// The map card sees every message first; the handlers below consume none.
 LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_RBUTTONDOWN) {
-        POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        raise(events().listRightButtonPressed, pt, static_cast<UINT>(wParam));
+    cardSeesListMessage(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_RBUTTONDOWN: onRightButtonDown(wParam, lParam); break;
+    default:             break;
     }
     return CallWindowProcA(savedProc(hwnd), hwnd, msg, wParam, lParam);
 }
