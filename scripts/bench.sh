@@ -8,7 +8,8 @@
 #                 files: the map list's and the delete's figures alone;
 #                 record: the shell's copy and the install record's figures alone;
 #                 drop: the small drop's figures alone (a minute or two);
-#                 unzip: the large unpack's figures alone (a few minutes)
+#                 unzip: the large unpack's figures alone (a few minutes);
+#                 card: the map card's figure alone (under a minute)
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
@@ -343,6 +344,21 @@ echo "unpackMapArchive $unpacked_mb MB in $unpacked_files deflated files ($zip_m
 echo "  beside it, reading and inflating every entry alone (nothing written):" \
      "$(printf '%s\n' "${unzip_inflate_times[@]}" | median) ms"
 echo "  peak working set while unpacking: $unzip_peak MiB ($peak_before MiB before it started)"
+fi
+
+# --- The map card of a map whose preview is a 2 MB JPEG --------------------
+# From the mouse's rest on the entry to the card shown with its picture,
+# against GDI+ decoding the same JPEG and drawing it at the card's size.
+if want card; then
+card=$work/card
+mkdir -p "$card/library/预览地图"
+printf '一张带大预览图的地图\r\n' | iconv -f UTF-8 -t GBK >"$card/library/预览地图/说明.txt"
+head -c 100000 /dev/urandom >"$card/library/预览地图/unit.dat"
+jpeg=$(wine_path "$card/library/预览地图/预览.jpg")
+read -r jpeg_width jpeg_height jpeg_bytes < <(qmbench make-jpeg "$jpeg" 2)
+echo "map card: the preview is a ${jpeg_width}x${jpeg_height} JPEG of $jpeg_bytes bytes"
+qmbench card "$(wine_path "$card/library")" 预览地图 "$jpeg" "${QM_BENCH_CARD_RUNS:-15}"
+rm -rf "$card"
 fi
 [[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 
