@@ -87,11 +87,22 @@ bool acceptableSize(HGLOBAL block)
            static_cast<std::uint64_t>(width) * height <= kPicturePixelLimit;
 }
 
-// One channel of the average of `count` premultiplied samples laid over the
-// background's channel.
+// One channel of the average of `count` samples, each weighted by its
+// alpha (`sum` holds channel times alpha), laid over the background's.
 std::uint32_t blend(std::uint64_t sum, std::uint64_t alphaSum, std::uint64_t count, unsigned background)
 {
-    return static_cast<std::uint32_t>((sum + background * (count * 255 - alphaSum) / 255) / count);
+    return static_cast<std::uint32_t>((sum + background * (count * 255 - alphaSum)) / (count * 255));
+}
+
+// A band is read in the image's own layout where that is a plain one (24
+// bits, as JPEGs and most BMPs decode, or 32), which GDI+ hands over
+// without converting; any other (palettes, 16 or 48 bits) is converted to
+// 32-bit ARGB a band at a time.
+Gdiplus::PixelFormat readingFormat(Gdiplus::GpBitmap* bitmap)
+{
+    Gdiplus::PixelFormat format = 0;
+    gp::GdipGetImagePixelFormat(bitmap, &format);
+    return format == PixelFormat24bppRGB || format == PixelFormat32bppRGB ? format : PixelFormat32bppARGB;
 }
 
 // Each scaled pixel is the average of the source pixels it covers. The
@@ -101,27 +112,30 @@ bool scaleInto(Gdiplus::GpBitmap* bitmap, unsigned width, unsigned height, COLOR
 {
     const SIZE fit = fittedSize(width, height);
     const unsigned w = static_cast<unsigned>(fit.cx), h = static_cast<unsigned>(fit.cy);
+    const Gdiplus::PixelFormat format = readingFormat(bitmap);
+    const unsigned pixelBytes = format == PixelFormat24bppRGB ? 3 : 4;
+    const bool alpha = format == PixelFormat32bppARGB;
     picture->pixels.resize(static_cast<std::size_t>(w) * h);
     std::vector<std::uint64_t> sums(static_cast<std::size_t>(w) * 4);
     for (unsigned row = 0; row < h; ++row) {
         const unsigned top = row * height / h, bottom = (row + 1) * height / h;
         Gdiplus::GpRect band(0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(bottom - top));
         Gdiplus::BitmapData data{};
-        if (gp::GdipBitmapLockBits(bitmap, &band, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) !=
-            Gdiplus::Ok)
+        if (gp::GdipBitmapLockBits(bitmap, &band, Gdiplus::ImageLockModeRead, format, &data) != Gdiplus::Ok)
             return false;
         std::fill(sums.begin(), sums.end(), 0);
         for (unsigned y = 0; y < bottom - top; ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(data.Scan0) +
-                                                                      static_cast<std::ptrdiff_t>(y) * data.Stride);
+            const unsigned char* line = static_cast<const unsigned char*>(data.Scan0) +
+                                        static_cast<std::ptrdiff_t>(y) * data.Stride;
             for (unsigned column = 0; column < w; ++column) {
                 std::uint64_t* sum = &sums[column * 4];
                 for (unsigned x = column * width / w, end = (column + 1) * width / w; x < end; ++x) {
-                    const std::uint32_t p = line[x];
-                    sum[0] += p >> 24;
-                    sum[1] += (p >> 16) & 0xFF;
-                    sum[2] += (p >> 8) & 0xFF;
-                    sum[3] += p & 0xFF;
+                    const unsigned char* p = line + x * pixelBytes;  // blue, green, red, alpha
+                    const unsigned a = alpha ? p[3] : 255;
+                    sum[0] += a;
+                    sum[1] += p[2] * a;
+                    sum[2] += p[1] * a;
+                    sum[3] += p[0] * a;
                 }
             }
         }
