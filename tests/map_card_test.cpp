@@ -139,6 +139,33 @@ TEST_F(MapCardTest, IsAWindowOfItsOwnBesideTheMainWindowMadeOnFirstUseAndNeverFo
     EXPECT_EQ(entries, (std::vector<std::string>{maplist::text(0), maplist::text(1)}));
 }
 
+TEST_F(MapCardTest, TheHoverTimeIsSpentReadingTheMapSoTheCardShowsAtTheHover)
+{
+    makeFullMap("甲");
+    ui::refreshMapList();
+    // A long hover time, so the system's own hover stays away meanwhile.
+    UINT hoverTime = 0;
+    SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &hoverTime, 0);
+    SystemParametersInfoA(SPI_SETMOUSEHOVERTIME, 5000, nullptr, 0);
+    SetForegroundWindow(window);
+    pumpThroughFilterFor(20);
+    const HWND list = ctl(Role::mapList);
+    RECT rect;
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    POINT at = {rect.left + 8, (rect.top + rect.bottom) / 2}, screen = at;
+    ClientToScreen(list, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    pumpThroughFilterFor(1000);
+    EXPECT_FALSE(cardShown()) << "no card before the hover";
+    SendMessageA(list, WM_MOUSEHOVER, 0, MAKELPARAM(at.x, at.y));
+    const MapCardView view = mapCardView();
+    SystemParametersInfoA(SPI_SETMOUSEHOVERTIME, hoverTime, nullptr, 0);
+    EXPECT_TRUE(view.shown) << "read while the mouse came to rest: shown at the hover itself";
+    EXPECT_EQ(150, view.picture.cy);
+    EXPECT_EQ(2u, view.lines.size());
+}
+
 TEST_F(MapCardTest, SaysTheWholeNameTheStateTheSizeTheWordsAndShowsThePicture)
 {
     // 淺 and 亅 hold the trail bytes 0x5C and 0x7C; 72 characters are as

@@ -45,7 +45,8 @@ struct CardState {
     std::unique_ptr<card::CardWorker> worker;
     win::ScopedGdiObject<HFONT> nameFont;
     unsigned generation = 0;  // of the job whose findings the card waits for; 0: none
-    std::string name;
+    std::string name;         // the map of that job
+    bool wanted = false;      // shown once its words and picture are read
     RECT row{};
     bool contentKnown = false;
     bool sizeKnown = false;
@@ -219,7 +220,7 @@ LRESULT onFound(WPARAM generation, LPARAM what)
     if (what == card::ContentFound && g_card.worker->takeContent(g_card.generation, &g_card.content)) {
         g_card.contentKnown = true;
         KillTimer(g_card.hwnd, kLateTimer);
-        present();
+        if (g_card.wanted) present();
     }
     if (what == card::SizeFound && g_card.worker->takeSize(g_card.generation, &g_card.size)) {
         g_card.sizeKnown = true;
@@ -231,7 +232,7 @@ LRESULT onFound(WPARAM generation, LPARAM what)
 LRESULT onLateTimer()
 {
     KillTimer(g_card.hwnd, kLateTimer);
-    if (g_card.generation) present();
+    if (g_card.wanted) present();
     return 0;
 }
 
@@ -286,14 +287,11 @@ bool makeCard()
 
 }  // namespace
 
-void showMapCard(const std::string& mapName, const RECT& row)
+void prepareMapCard(const std::string& mapName)
 {
-    if (!makeCard()) return;
-    if (g_card.generation && IsWindowVisible(g_card.hwnd) && g_card.name == mapName && EqualRect(&g_card.row, &row))
-        return;
+    if (!makeCard() || (g_card.generation && g_card.name == mapName)) return;
     hideMapCard();
     g_card.name = mapName;
-    g_card.row = row;
     SetWindowTextA(g_card.hwnd, mapName.c_str());
     card::CardJob job;
     if (!listedLibrary().empty()) job.mapFolder = paths::join(listedLibrary(), mapName);
@@ -301,7 +299,17 @@ void showMapCard(const std::string& mapName, const RECT& row)
     job.gameFolder = gameDir;
     job.background = kBackground;
     g_card.generation = g_card.worker->start(std::move(job));
-    SetTimer(g_card.hwnd, kLateTimer, kLateMs, nullptr);
+}
+
+void showMapCard(const std::string& mapName, const RECT& row)
+{
+    if (g_card.wanted && g_card.name == mapName && EqualRect(&g_card.row, &row)) return;
+    prepareMapCard(mapName);
+    if (!g_card.generation) return;
+    g_card.wanted = true;
+    g_card.row = row;
+    if (g_card.contentKnown) present();
+    else SetTimer(g_card.hwnd, kLateTimer, kLateMs, nullptr);
 }
 
 void hideMapCard()
@@ -311,7 +319,7 @@ void hideMapCard()
     KillTimer(g_card.hwnd, kLateTimer);
     ShowWindow(g_card.hwnd, SW_HIDE);
     g_card.generation = 0;
-    g_card.contentKnown = g_card.sizeKnown = false;
+    g_card.wanted = g_card.contentKnown = g_card.sizeKnown = false;
     g_card.content = card::MapContent();  // the picture's pixels go now
     g_card.size = card::FolderSize();
 }

@@ -17,9 +17,15 @@
 
 namespace ui {
 
-// Shows the card of the list's entry `mapName`, level with `row` (the
-// entry's rectangle in screen coordinates). The map is read in the library
-// the list was read from. A card already showing for that entry stays.
+// Starts reading the list's entry `mapName` for its card without showing
+// it: the mouse has come onto the entry, and the system's hover time is
+// spent reading, so a card asked for then shows at once. The map is read
+// in the library the list was read from.
+void prepareMapCard(const std::string& mapName);
+
+// Shows the card of the entry `mapName` (read now unless prepared), level
+// with `row` (the entry's rectangle in screen coordinates), as soon as its
+// words and picture are read. A card already showing for it stays.
 void showMapCard(const std::string& mapName, const RECT& row);
 
 // Hides the card, if it shows, and stops reading for it.

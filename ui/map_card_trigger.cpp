@@ -42,6 +42,10 @@ void showCardOf(HWND list, int row)
     showMapCard(maplist::text(row), rect);
 }
 
+// Like a tip, the card comes only while the program is the active one.
+bool active() { return GetActiveWindow() == mainWindow(); }
+
+// The map is read while the mouse may still come to rest on it.
 void onMouseMove(HWND list, LPARAM point)
 {
     const int row = rowAt(list, point);
@@ -50,12 +54,12 @@ void onMouseMove(HWND list, LPARAM point)
     g_trackedRow = row;
     TRACKMOUSEEVENT track{sizeof(track), TME_HOVER | TME_LEAVE, list, HOVER_DEFAULT};
     TrackMouseEvent(&track);
+    if (row >= 0 && active()) prepareMapCard(maplist::text(row));
 }
 
-// Like a tip, the card comes only while the program is the active one.
 void onHover(HWND list, LPARAM point)
 {
-    if (GetActiveWindow() == mainWindow()) showCardOf(list, rowAt(list, point));
+    if (active()) showCardOf(list, rowAt(list, point));
 }
 
 
