@@ -1,6 +1,7 @@
-// The map card with a large preview picture: from the moment the mouse has
-// rested on the map to the card shown with its picture, against GDI+
-// decoding the same JPEG and drawing it at the card's size on its own.
+// The map card with a large preview picture: from the system's hover (the
+// mouse has rested on the map for the hover time) to the card shown with
+// its picture, against GDI+ decoding the same JPEG and drawing it at the
+// card's size on its own.
 #include "benches.h"
 
 #include <windows.h>
@@ -72,29 +73,52 @@ double gdiplusAloneMs(const std::string& path)
     return clock.elapsedMs();
 }
 
-// The mouse comes to rest on the entry; the time until the card shows its
-// picture, or -1 when it did not within ten seconds.
-double hoverToPictureMs(HWND list, int row)
+struct CardTimes {
+    double fromHover = -1;  // from the system's hover message to the card with its picture
+    double fromRest = -1;   // from the pointer's arrival on the entry
+};
+
+// The pointer comes onto the entry and rests there; the system sends the
+// hover after its hover time, as it does for a player. -1s when the card
+// did not show its picture within ten seconds.
+CardTimes restOn(HWND list, int row)
 {
     RECT rect;
     SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
     POINT at = {rect.left + 8, (rect.top + rect.bottom) / 2}, screen = at;
     ClientToScreen(list, &screen);
+    CardTimes times;
+    const Stopwatch clock;
     SetCursorPos(screen.x, screen.y);
     SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    const Stopwatch clock;
-    SendMessageA(list, WM_MOUSEHOVER, 0, MAKELPARAM(at.x, at.y));
+    double hover = -1;
     while (clock.elapsedMs() < 10000) {
         const ui::MapCardView view = ui::mapCardView();
-        if (view.shown && view.picture.cx > 0) return clock.elapsedMs();
-        MSG msg;
+        if (hover >= 0 && view.shown && view.picture.cx > 0) {
+            times.fromRest = clock.elapsedMs();
+            times.fromHover = times.fromRest - hover;
+            return times;
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_MOUSEHOVER && msg.hwnd == list && hover < 0) hover = clock.elapsedMs();
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
     }
-    return -1;
+    return times;
+}
+
+// The pointer leaves the list for the window's background and the card
+// goes; the next rest starts afresh.
+void leave(HWND list)
+{
+    POINT away = {5, 260};
+    ClientToScreen(ui::mainWindow(), &away);
+    SetCursorPos(away.x, away.y);
+    SendMessageA(list, WM_MOUSELEAVE, 0, 0);
+    pumpThroughFilterFor(100);
 }
 
 }  // namespace
@@ -130,26 +154,31 @@ int cardBench(const std::string& library, const std::string& mapName, const std:
     }
     SetForegroundWindow(ui::mainWindow());
     SetFocus(list);
-    pumpThroughFilterFor(50);
-    const double first = hoverToPictureMs(list, row);
-    std::vector<double> cards, alone, pictureAlone;
+    leave(list);
+    UINT hoverTime = 0;
+    SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &hoverTime, 0);
+    const CardTimes first = restOn(list, row);
+    std::vector<double> fromHover, fromRest, alone, pictureAlone;
     for (int i = 0; i < runs; ++i) {
-        SendMessageA(list, WM_KEYDOWN, VK_ESCAPE, 1);  // the card goes, and the next rest shows it anew
-        pumpThroughFilterFor(20);
-        cards.push_back(hoverToPictureMs(list, row));
+        leave(list);
+        const CardTimes times = restOn(list, row);
+        fromHover.push_back(times.fromHover);
+        fromRest.push_back(times.fromRest);
         alone.push_back(gdiplusAloneMs(jpeg));
         const Stopwatch clock;
         card::loadPicture(jpeg, 0);
         pictureAlone.push_back(clock.elapsedMs());
     }
     closeLiveWindow();
-    const double card = median(cards), baseline = median(alone);
-    std::printf("map card of a map with a 2 MB JPEG preview, from the rest of the mouse to the card shown with its"
-                " picture: %.1f ms vs GDI+ decoding the same JPEG and drawing it at 200x150 alone %.1f ms = %.2fx"
-                " (goal: card <= 100 ms; median of %d; the process's first card %.1f ms)\n",
-                card, baseline, baseline > 0 ? card / baseline : 0.0, runs, first);
-    std::printf("  of it, the card's reading, decoding and scaling of the picture alone (card::loadPicture):"
-                " %.1f ms\n", median(pictureAlone));
+    const double card = median(fromHover), baseline = median(alone);
+    std::printf("map card of a map with a 2 MB JPEG preview, from the hover to the card shown with its picture:"
+                " %.1f ms vs GDI+ decoding the same JPEG and drawing it at 200x150 alone %.1f ms = %.2fx"
+                " (goal: card <= 100 ms after the hover; median of %d; the process's first card %.1f ms)\n",
+                card, baseline, baseline > 0 ? card / baseline : 0.0, runs, first.fromHover);
+    std::printf("  from the pointer's arrival on the entry (the system's hover time %u ms, spent reading the map):"
+                " %.1f ms, the first card %.1f ms; the card's reading, decoding and scaling of the picture alone"
+                " (card::loadPicture): %.1f ms\n",
+                hoverTime, median(fromRest), first.fromRest, median(pictureAlone));
     return card < 0 ? 1 : 0;
 }
 

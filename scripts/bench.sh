@@ -347,8 +347,9 @@ echo "  peak working set while unpacking: $unzip_peak MiB ($peak_before MiB befo
 fi
 
 # --- The map card of a map whose preview is a 2 MB JPEG --------------------
-# From the mouse's rest on the entry to the card shown with its picture,
-# against GDI+ decoding the same JPEG and drawing it at the card's size.
+# From the system's hover (the pointer rested on the entry for the hover
+# time) to the card shown with its picture, against GDI+ decoding the same
+# JPEG and drawing it at the card's size.
 if want card; then
 card=$work/card
 mkdir -p "$card/library/预览地图"
