@@ -279,6 +279,31 @@ TEST_F(MapCardTest, SpaceAndTheContextMenuKeyShowTheSelectedMapAndAnythingElseHi
     }
 }
 
+// After a click the system repeats the mouse's move at the same point, and
+// a hover asked for before the click may still come: neither brings the
+// card back (a double click opens the folder without a card beside it).
+TEST_F(MapCardTest, AClickedEntryShowsNoCardUntilTheMouseMovesAgain)
+{
+    makeMap("一");
+    makeMap("二");
+    ui::refreshMapList();
+    hover(0);
+    ASSERT_TRUE(settled().shown);
+    const HWND list = ctl(Role::mapList);
+    RECT rect;
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM(rect.left + 8, (rect.top + rect.bottom) / 2);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(list, WM_LBUTTONUP, 0, at);
+    EXPECT_FALSE(cardShown());
+    SendMessageA(list, WM_MOUSEMOVE, 0, at);
+    SendMessageA(list, WM_MOUSEHOVER, 0, at);
+    pumpThroughFilterFor(300);
+    EXPECT_FALSE(cardShown());
+    hover(1);
+    EXPECT_TRUE(settled().shown) << "a move to another entry brings it back";
+}
+
 TEST_F(MapCardTest, AFindingForAnEarlierMapIsNeverShownForTheNextOne)
 {
     const std::string big = makeMap("大");
@@ -326,8 +351,8 @@ TEST_F(MapCardTest, CardsComeAndGoWithoutLeavingGdiObjects)
     settled();
     key(VK_ESCAPE);
     const long before = gdiObjectCount();
-    for (int i = 0; i < 20; ++i) {
-        hover(i % 2);
+    for (int i = 1; i <= 20; ++i) {
+        hover(i % 2);  // the other entry each time: the mouse moves between them
         ASSERT_TRUE(settled().shown);
         key(VK_ESCAPE);
     }

@@ -11,6 +11,9 @@ namespace {
 // The entry the mouse rests on is asked for again each time the mouse
 // moves onto another one, so the hover time starts afresh per entry.
 int g_trackedRow = -1;
+// Where the mouse was last seen. The system repeats a move at the same
+// point after a click (capture let go); that is no move of the player's.
+LPARAM g_lastPoint = -1;
 
 // The entry at a point of the list's client area, or -1 off the entries
 // (the list box answers the nearest entry for a point below the last one).
@@ -27,11 +30,18 @@ int rowAt(HWND list, LPARAM clientPoint)
 }
 
 // Anything the player does in the list takes the card away; the mouse
-// resting again brings it back, even on the same entry.
+// moving and resting again brings it back, even on the same entry.
 void hide()
 {
     g_trackedRow = -1;
     hideMapCard();
+}
+
+// The mouse left the list: coming back to the same point is a move again.
+void onLeave()
+{
+    g_lastPoint = -1;
+    hide();
 }
 
 void showCardOf(HWND list, int row)
@@ -48,6 +58,8 @@ bool active() { return GetActiveWindow() == mainWindow(); }
 // The map is read while the mouse may still come to rest on it.
 void onMouseMove(HWND list, LPARAM point)
 {
+    if (point == g_lastPoint) return;
+    g_lastPoint = point;
     const int row = rowAt(list, point);
     if (row == g_trackedRow) return;
     hideMapCard();
@@ -57,11 +69,14 @@ void onMouseMove(HWND list, LPARAM point)
     if (row >= 0 && active()) prepareMapCard(maplist::text(row));
 }
 
+// A hover counts only for the entry it was asked for: one that arrives after
+// a key or a press took the card away (say, inside the list's menu) is
+// dropped.
 void onHover(HWND list, LPARAM point)
 {
-    if (active()) showCardOf(list, rowAt(list, point));
+    const int row = rowAt(list, point);
+    if (active() && row >= 0 && row == g_trackedRow) showCardOf(list, row);
 }
-
 
 // A key held down repeats: only its first press counts.
 void onKey(HWND list, WPARAM key, LPARAM flags)
@@ -78,7 +93,7 @@ void cardSeesListMessage(HWND list, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_MOUSEMOVE:   onMouseMove(list, lParam); break;
     case WM_MOUSEHOVER:  onHover(list, lParam); break;
-    case WM_MOUSELEAVE:  hide(); break;
+    case WM_MOUSELEAVE:  onLeave(); break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:  onKey(list, wParam, lParam); break;
     case WM_LBUTTONDOWN:
