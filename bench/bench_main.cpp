@@ -13,6 +13,8 @@
 //   qmbench find NAMES ROUNDS
 //   qmbench button REDRAWS
 //   qmbench resources CYCLES
+//   qmbench make-jpeg PATH MEGABYTES
+//   qmbench card LIBRARY MAP JPEG RUNS
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +30,8 @@ int usage()
                          " copy MAP GAME | copy-raw MAP GAME | load MAP GAME NAME | takeout GAME NAME |"
                          " takeout-raw GAME MAP SAVED|- | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
                          " drop ZIP FOLDER LIBRARY RUNS | find NAMES ROUNDS |"
-                         " button REDRAWS | resources CYCLES\n");
+                         " button REDRAWS | resources CYCLES | make-jpeg PATH MEGABYTES |"
+                         " card LIBRARY MAP JPEG RUNS\n");
     return 2;
 }
 
@@ -54,5 +57,7 @@ int main(int argc, char** argv)
     if (command == "find" && argc == 4) return bench::findBench(std::atoi(argv[2]), std::atoi(argv[3]));
     if (command == "button") return bench::buttonRedrawBench(std::atoi(argv[2]));
     if (command == "resources") return bench::resourceBench(std::atoi(argv[2]));
+    if (command == "make-jpeg" && argc == 4) return bench::makeJpegBench(argv[2], std::atof(argv[3]));
+    if (command == "card" && argc == 6) return bench::cardBench(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     return usage();
 }

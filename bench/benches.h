@@ -63,4 +63,14 @@ int buttonRedrawBench(int redraws);
 // and press cycles driven by real button messages.
 int resourceBench(int cycles);
 
+// Writes a JPEG of grainy colour of about `megabytes` to `path` (not timed:
+// the input of cardBench); prints its width, height and bytes.
+int makeJpegBench(const std::string& path, double megabytes);
+// The map card of `mapName` in `library`, whose preview is `jpeg`: the
+// pointer comes onto the entry and rests there, `runs` times; from the
+// system's hover (and from the pointer's arrival) to the card shown with
+// the picture, against GDI+ decoding the same JPEG and drawing it at the
+// card's size alone; prints the medians, their ratio and the first card.
+int cardBench(const std::string& library, const std::string& mapName, const std::string& jpeg, int runs);
+
 }  // namespace bench

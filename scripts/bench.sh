@@ -10,6 +10,7 @@
 #                 drop: the small drop's figures alone (a minute or two);
 #                 unzip: the large unpack's figures alone (a few minutes);
 #                 find: type to find over 10,000 maps alone (a minute)
+#                 card: the map card's figure alone (under a minute)
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 qm_prepare
@@ -387,6 +388,22 @@ echo "  the first keystroke (reads the 10000 names from the list, makes the tip)
 echo "  the list box alone moving its selection as those keystrokes did (LB_SETCURSEL, drawn):" \
      "$(field list-move <<<"$out") ms median of $(field moves <<<"$out") moves; the keystrokes that left the" \
      "selection where it was (the find and the tip alone): $(field still <<<"$out") ms median"
+fi
+
+# --- The map card of a map whose preview is a 2 MB JPEG --------------------
+# From the system's hover (the pointer rested on the entry for the hover
+# time) to the card shown with its picture, against GDI+ decoding the same
+# JPEG and drawing it at the card's size.
+if want card; then
+card=$work/card
+mkdir -p "$card/library/预览地图"
+printf '一张带大预览图的地图\r\n' | iconv -f UTF-8 -t GBK >"$card/library/预览地图/说明.txt"
+head -c 100000 /dev/urandom >"$card/library/预览地图/unit.dat"
+jpeg=$(wine_path "$card/library/预览地图/预览.jpg")
+read -r jpeg_width jpeg_height jpeg_bytes < <(qmbench make-jpeg "$jpeg" 2)
+echo "map card: the preview is a ${jpeg_width}x${jpeg_height} JPEG of $jpeg_bytes bytes"
+qmbench card "$(wine_path "$card/library")" 预览地图 "$jpeg" "${QM_BENCH_CARD_RUNS:-15}"
+rm -rf "$card"
 fi
 [[ -z ${QM_BENCH_ONLY:-} ]] || exit 0
 

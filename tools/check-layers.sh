@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when an include points up a layer. The layers, lowest first:
-#   common  -  res, skin, record, archive, find  -  ui  -  app
+#   common  -  res, skin, record, archive, find, card  -  ui  -  app
 # A folder may include its own files and those of lower layers; the
 # middle folders know nothing of each other.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 rank() {
   case $1 in
     common) echo 0 ;;
-    res|skin|record|archive|find) echo 1 ;;
+    res|skin|record|archive|find|card) echo 1 ;;
     ui) echo 2 ;;
     app) echo 3 ;;
     *) echo -1 ;;
@@ -17,7 +17,7 @@ rank() {
 }
 
 bad=0
-for folder in common res skin record archive find ui app; do
+for folder in common res skin record archive find card ui app; do
   own=$(rank "$folder")
   while IFS= read -r line; do
     file=${line%%:*}

@@ -4,8 +4,8 @@
 # browser that a "+" button opens, the box after a load, the questions
 # before a load over a loaded map's files and before a load of a map packed
 # one folder too deep, the list's menu with two maps loaded and their
-# sub-menu open, and the question when a dropped .zip is named like a map of
-# the library.
+# sub-menu open, the question when a dropped .zip is named like a map of
+# the library, and the card of a map.
 #
 # The program runs under Wine on a virtual display of its own, in a Wine
 # prefix of its own, from drive D: of that prefix: a folder holding
@@ -77,6 +77,10 @@ printf '[units]\r\nplayer=6\r\n' > "$library/沙漠古城/unit.ini"
 printf 'desert\r\n' > "$library/沙漠古城/maps/desert.map"
 printf 'wind\r\n' > "$library/沙漠古城/sound/wind.wav"
 printf 'stars\r\n' > "$library/星空迷宫/maps/stars.map"
+# The first map speaks for itself on its card: its own words and a preview.
+printf '冰雪王国：守住雪原上的三座要塞。\r\n适合 2-4 人，一局约二十分钟。\r\n\r\n作者：流星地图组\r\n' |
+  iconv -f UTF-8 -t GBK > "$library/冰雪王国/说明.txt"
+convert -seed 7 -size 400x250 plasma:lightsteelblue-midnightblue -blur 0x2 "$library/冰雪王国/预览.png"
 # A download packed one folder too deep.
 mkdir -p "$library/草原/草原/maps"
 printf 'grass\r\n' > "$library/草原/草原/maps/grass.map"
@@ -254,11 +258,21 @@ shot drop-question
 probe answer 2
 sleep 0.6
 
+# The card of the first map, loaded, called up by Space on its entry.
+select_map 冰雪王国
+pointer_to 5 260
+xdotool key space
+wait_for shown_windows 1 || fail "the map card did not show"
+sleep 0.6
+shot map-card
+xdotool key Escape
+sleep 0.3
+
 probe close
 wait "$program_pid" || true
 program_pid=
 cd "$qm_root"
-pictures=(window button-hover load-done load-overwrite load-extra-folder list-menu folder-browser drop-question)
+pictures=(window button-hover load-done load-overwrite load-extra-folder list-menu folder-browser drop-question map-card)
 for picture in "${pictures[@]}"; do
   cp "$shots/$picture.png" "docs/$picture.png"
 done

@@ -6,6 +6,7 @@
 #include "ui/events.h"
 #include "ui/list_find.h"
 #include "ui/main_window.h"
+#include "ui/map_card_trigger.h"
 
 namespace ui {
 
@@ -57,9 +58,11 @@ bool onContextMenu(LPARAM position)
 }
 
 // Only hands each message to its handler; a handler that consumed it
-// keeps it from the list box.
+// keeps it from the list box. The map card sees every message first and
+// consumes none.
 LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    cardSeesListMessage(hwnd, msg, wParam, lParam);
     bool consumed = false;
     switch (msg) {
     case WM_RBUTTONDOWN:  onRightButtonDown(hwnd, wParam, lParam); break;

@@ -66,7 +66,7 @@ void Pixels::fillRect(int left, int top, int right, int bottom, std::uint32_t ar
 
 namespace {
 
-bool pngEncoder(CLSID* clsid)
+bool encoderFor(const wchar_t* mimeType, CLSID* clsid)
 {
     UINT count = 0;
     UINT size = 0;
@@ -75,7 +75,7 @@ bool pngEncoder(CLSID* clsid)
     auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
     if (gp::GdipGetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
     for (UINT i = 0; i < count; ++i) {
-        if (std::wstring(codecs[i].MimeType) == L"image/png") {
+        if (std::wstring(codecs[i].MimeType) == mimeType) {
             *clsid = codecs[i].Clsid;
             return true;
         }
@@ -85,11 +85,13 @@ bool pngEncoder(CLSID* clsid)
 
 }  // namespace
 
-std::vector<unsigned char> encodePng(const Pixels& pixels)
+std::vector<unsigned char> encodePng(const Pixels& pixels) { return encodeImage(pixels, L"image/png"); }
+
+std::vector<unsigned char> encodeImage(const Pixels& pixels, const wchar_t* mimeType)
 {
     std::vector<unsigned char> bytes;
     CLSID encoder{};
-    if (!pngEncoder(&encoder)) return bytes;
+    if (!encoderFor(mimeType, &encoder)) return bytes;
 
     std::vector<std::uint32_t> scan(pixels.data(),
                                     pixels.data() + static_cast<size_t>(pixels.width()) * pixels.height());

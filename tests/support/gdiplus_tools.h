@@ -69,6 +69,9 @@ private:
 
 // PNG file bytes of `pixels`.
 std::vector<unsigned char> encodePng(const Pixels& pixels);
+// The file bytes of `pixels` in the format of GDI+'s encoder for
+// `mimeType` ("image/jpeg", "image/bmp", ...); empty when it has none.
+std::vector<unsigned char> encodeImage(const Pixels& pixels, const wchar_t* mimeType);
 
 inline ByteSpan spanOf(const std::vector<unsigned char>& bytes)
 {
