@@ -5,7 +5,7 @@
 # before a load over a loaded map's files and before a load of a map packed
 # one folder too deep, the list's menu with two maps loaded and their
 # sub-menu open, the question when a dropped .zip is named like a map of
-# the library, and the card of a map.
+# the library, the card of a map, and a map found by typing.
 #
 # The program runs under Wine on a virtual display of its own, in a Wine
 # prefix of its own, from drive D: of that prefix: a folder holding
@@ -268,11 +268,22 @@ shot map-card
 xdotool key Escape
 sleep 0.3
 
+# A map found by typing its pinyin initials: "xk" (星空迷宫) from the first
+# entry on, the tip beside the list.
+select_map 冰雪王国
+pointer_to 5 260
+xdotool type --delay 150 xk
+wait_for shown_windows 1 || fail "the find's tip did not show"
+sleep 0.4
+shot find-tip
+xdotool key Escape
+sleep 0.3
+
 probe close
 wait "$program_pid" || true
 program_pid=
 cd "$qm_root"
-pictures=(window button-hover load-done load-overwrite load-extra-folder list-menu folder-browser drop-question map-card)
+pictures=(window button-hover load-done load-overwrite load-extra-folder list-menu folder-browser drop-question map-card find-tip)
 for picture in "${pictures[@]}"; do
   cp "$shots/$picture.png" "docs/$picture.png"
 done
