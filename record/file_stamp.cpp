@@ -42,6 +42,11 @@ Stamp listedStampOf(const std::string& path, std::string* longName)
     const win::ScopedFind find(FindFirstFileA(path.c_str(), &data));
     if (!find.valid()) return missed(GetLastError());
     *longName = data.cFileName;
+    return stampFromListing(data);
+}
+
+Stamp stampFromListing(const WIN32_FIND_DATAA& data)
+{
     return found(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 

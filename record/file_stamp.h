@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <windows.h>
+
 namespace record {
 
 struct Stamp {
@@ -41,5 +43,8 @@ Stamp stampOf(const std::string& path);
 // folder's copy, which NTFS may bring up to date only once a writer closes
 // the file: for comparing contents, use stampOf.
 Stamp listedStampOf(const std::string& path, std::string* longName);
+
+// The stamp of an item as a folder listing gives it (see listedStampOf).
+Stamp stampFromListing(const WIN32_FIND_DATAA& data);
 
 }  // namespace record

@@ -9,21 +9,6 @@
 
 namespace record {
 
-namespace {
-
-Stamp stampFrom(const WIN32_FIND_DATAA& data)
-{
-    Stamp stamp;
-    stamp.exists = true;
-    stamp.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.time = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                 data.ftLastWriteTime.dwLowDateTime;
-    return stamp;
-}
-
-}  // namespace
-
 const GameListing::Folder& GameListing::listed(const std::string& relativeFolder)
 {
     const std::string key = text::foldCase(relativeFolder);
@@ -44,7 +29,7 @@ const GameListing::Folder& GameListing::listed(const std::string& relativeFolder
     do {
         const std::string name = data.cFileName;
         if (name == "." || name == "..") continue;
-        const Item item{stampFrom(data), name};
+        const Item item{stampFromListing(data), name};
         folder.items.emplace(text::foldCase(name), item);
         if (data.cAlternateFileName[0]) folder.items.emplace(text::foldCase(data.cAlternateFileName), item);
     } while (FindNextFileA(find.get(), &data));
