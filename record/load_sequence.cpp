@@ -331,12 +331,11 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     record.id = contents.lastId + 1;
     if (!saveOriginals(store, record, &result.refusal, &result.unremoved)) return result;
 
-    MapPrints mapPrints(record);
     const bool copied = copy();
     result.copyRan = copied;
     // Also after a cancelled or failed copy: what it wrote can be taken out.
     CommandResult settled;
-    const bool recorded = settle(store, record, &settled, &result.notArrived, &mapPrints);
+    const bool recorded = settle(store, record, &settled, &result.notArrived);
     result.unremoved.insert(result.unremoved.end(), settled.unremoved.begin(), settled.unremoved.end());
     result.diskFull = result.notArrived && diskNearlyFull(game);
     if (!recorded) {

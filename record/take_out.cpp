@@ -487,23 +487,7 @@ void flushToDisk(const std::string& path)
     if (file.valid()) FlushFileBuffers(file.get());
 }
 
-// Whether the game file `target` holds the map file's bytes. With a print
-// of the map file taken while it was copied (and its stamp unchanged since),
-// only the game file is read; *targetPrint then gets its print whatever the
-// answer, and the caller need not read it again.
-Match holdsMapFile(const std::string& target, const Stamp& now, const std::string& source, const MapPrint* mine,
-                   ReadBuffers& buffers, DWORD* error, Fingerprint* targetPrint)
-{
-    const Stamp mapFile = stampOf(source);
-    if (!mine || !mine->print.known() || !mapFile.agreesWith(mine->stamp))
-        return sameBytes(target, now, source, mapFile, buffers, error, targetPrint);
-    if (!now.exists || now.folder) return Match::No;
-    if ((*error = fingerprintFile(target, PrintKind::Sha256, targetPrint, buffers))) return Match::Unknown;
-    return now.size == mapFile.size && *targetPrint == mine->print ? Match::Yes : Match::No;
-}
-
-SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, const MapPrint* mine,
-                         ReadBuffers& buffers)
+SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
 {
     SettledEntry out;
     Entry& e = out.entry;
@@ -521,39 +505,21 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         out.keep = now.unknown() || (now.exists && !now.folder);
         const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
         out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
-        if (out.keep && now.exists) {
-            // Of the map's size while the map's file stayed as printed: the
-            // map's print stands for it (see map_prints.h for why that is
-            // safe), and the file is not read again.
-            if (mine && mine->print.known() && !now.folder && now.size == mine->stamp.size &&
-                mapFile.agreesWith(mine->stamp))
-                e.print = mine->print;
-            else
-                fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
-        }
+        if (out.keep && now.exists) fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
-        Fingerprint written;
-        if (holdsMapFile(target, now, source, mine, buffers, &error, &written) == Match::Yes) {
-            e.print = written;
-        } else {
+        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print) != Match::Yes) {
             out.asMap = false;
             const std::string saved = store.savedPath(record.id, e.path);
             const Stamp savedStamp = stampOf(saved);
-            // Read already: the saved original's print (taken as it was
-            // saved) tells whether the game file still holds it.
-            const bool read = written.known() && e.savedPrint.kind == PrintKind::Sha256;
-            const bool original = read ? now.size == e.savedSize && written == e.savedPrint : false;
-            if (savedStamp.exists && (read ? original : sameBytes(target, now, saved, savedStamp, buffers, &error) == Match::Yes)) {
+            if (sameBytes(target, now, saved, savedStamp, buffers, &error) == Match::Yes) {
                 out.keep = false;  // the copy left the game's file alone
                 out.unneeded = saved;
             } else if (savedStamp.notFound &&
-                       (read ? original : holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes)) {
+                       holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
                 out.keep = false;  // its original went back already (a load undone for a full disk)
             } else {
-                // Written, not wholly the map's.
-                e.print = read ? written : Fingerprint();
-                if (!read) fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
+                fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);  // written, not wholly the map's
             }
         }
     } else {
@@ -574,16 +540,15 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
 
 }  // namespace
 
-bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned* notAsMap, MapPrints* mapPrints)
+bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned* notAsMap)
 {
     // Each entry only reads the three folders, so they are looked at side
     // by side; the record is then written once.
-    if (mapPrints) mapPrints->finish();
     std::vector<SettledEntry> looked(record.entries.size());
     // Each file is flushed as soon as it is judged, so that the disk
     // writes it back while the next ones are read.
     forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers& buffers) {
-        looked[i] = settleEntry(store, record, record.entries[i], mapPrints ? &mapPrints->of(i) : nullptr, buffers);
+        looked[i] = settleEntry(store, record, record.entries[i], buffers);
         if (looked[i].flush) flushToDisk(store.gamePath(looked[i].entry.path));
     });
     step("looked");

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "record/map_prints.h"
 #include "record/outcomes.h"
 #include "record/read_buffers.h"
 #include "record/store.h"
@@ -61,11 +60,9 @@ bool stillChanged(const Store& store, const Entry& e, ReadBuffers& buffers);
 // disk first), and drops the rest together with saved bytes that the game
 // folder still holds unchanged. `notAsMap`, when given, gets how many of
 // the map's files did not arrive whole (a copy stopped by a full disk).
-// False when the record could not be written (out->fault). `mapPrints`,
-// when given, holds prints of the map's files taken beside the copy, which
-// spare reading them again.
+// False when the record could not be written (out->fault).
 [[nodiscard]] bool settle(const Store& store, LoadRecord& record, CommandResult* out,
-                          unsigned* notAsMap = nullptr, MapPrints* mapPrints = nullptr);
+                          unsigned* notAsMap = nullptr);
 
 // The loads a take-out is about to take out: every one, or those of a map.
 struct TakeOutTarget {
