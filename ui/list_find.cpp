@@ -8,6 +8,7 @@
 #include "find/name_index.h"
 #include "ui/clipboard_text.h"
 #include "ui/find_tip.h"
+#include "ui/map_list.h"
 
 namespace ui::listfind {
 
@@ -54,7 +55,7 @@ int selection(HWND list)
 
 int entryCount(HWND list)
 {
-    const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    const LRESULT n = sendToListBox(list, LB_GETCOUNT, 0, 0);
     return n < 0 ? 0 : static_cast<int>(n);
 }
 
@@ -69,13 +70,13 @@ void refreshIndex(HWND list)
     f.index.reserve(n, static_cast<size_t>(n) * kUnitsPerNameGuess);
     std::vector<char> buffer(512);
     for (int i = 0; i < n; ++i) {
-        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+        const LRESULT length = sendToListBox(list, LB_GETTEXTLEN, i, 0);
         if (length < 0) {
             f.index.add("", 0);
             continue;
         }
         if (static_cast<size_t>(length) >= buffer.size()) buffer.resize(length + 1);
-        const LRESULT copied = SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
+        const LRESULT copied = sendToListBox(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
         f.index.add(buffer.data(), copied < 0 ? 0 : static_cast<size_t>(copied));
     }
     f.indexCurrent = true;

@@ -89,15 +89,16 @@ LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // sent through it takes the system's message path twice. Filling the list
 // sends two per entry; this way the time that refreshing 10,000 entries
 // spends beyond reading the folder fell by about a third.
-LRESULT callListBox(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT callListBox(UINT msg, WPARAM wParam, LPARAM lParam) { return sendToListBox(list(), msg, wParam, lParam); }
+
+}  // namespace
+
+LRESULT sendToListBox(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const HWND hwnd = list();
     const WNDPROC own = savedProc(hwnd);
     if (!own) return SendMessageA(hwnd, msg, wParam, lParam);
     return CallWindowProcA(own, hwnd, msg, wParam, lParam);
 }
-
-}  // namespace
 
 void prepareMapList(HWND hwnd)
 {

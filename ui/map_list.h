@@ -11,6 +11,11 @@ namespace ui {
 // no selection, and the right-button event.
 void prepareMapList(HWND list);
 
+// Sends a message straight to the list box's own procedure, past the
+// program's handlers: for reading many entries at once, which under Wine
+// costs half as much this way.
+LRESULT sendToListBox(HWND list, UINT msg, WPARAM wParam, LPARAM lParam);
+
 namespace maplist {
 
 void clear();
