@@ -10,6 +10,10 @@ namespace {
 
 // Below this many items, starting helpers costs more than they save.
 constexpr std::size_t kWorthHelpers = 64;
+// Each file is mostly a wait (the disk, the system's calls); while some
+// readers wait, the others keep the processors busy.
+constexpr unsigned kHelpersPerProcessor = 3;
+constexpr unsigned kMostHelpers = 7;
 
 struct Run {
     std::size_t count;
@@ -37,7 +41,7 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t, 
     Run run{count, &work, 0};
     SYSTEM_INFO system;
     GetSystemInfo(&system);
-    const unsigned helpers = count < kWorthHelpers ? 0 : std::min(3u, static_cast<unsigned>(system.dwNumberOfProcessors));
+    const unsigned helpers = count < kWorthHelpers ? 0 : std::min(kMostHelpers, kHelpersPerProcessor * static_cast<unsigned>(system.dwNumberOfProcessors));
     if (!helpers) {
         drain(&run);
         return;

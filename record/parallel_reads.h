@@ -11,7 +11,7 @@
 namespace record {
 
 // Runs work(i, buffers) for every i below count, on the calling thread and
-// up to three pool threads (no more than the processors), and returns when
+// up to seven pool threads (three for each processor), and returns when
 // all are done. `work` must be safe to run for different i at once.
 void forEachInParallel(std::size_t count, const std::function<void(std::size_t, ReadBuffers&)>& work);
 
