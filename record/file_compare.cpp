@@ -11,22 +11,28 @@ namespace {
 
 volatile LONG64 g_contentReads = 0;
 
-}  // namespace
-
-DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out, ReadBuffers& buffers)
+// Shared as a plain read is: other writers stay out while the bytes are
+// read, so what a flush then writes back is what was read. A file that
+// cannot be opened for writing (read-only, or held by another program) is
+// opened for reading alone; `writable` says which.
+HANDLE openForReadingAndFlush(const std::string& path, bool* writable)
 {
-    if (kind == PrintKind::None) return ERROR_INVALID_FUNCTION;
-    InterlockedIncrement64(&g_contentReads);
-    win::ScopedHandle file(openForReading(path));
-    if (!file.valid()) return GetLastError();
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    *writable = file != INVALID_HANDLE_VALUE;
+    return *writable ? file : openForReading(path);
+}
+
+DWORD printOpenFile(HANDLE file, PrintKind kind, Fingerprint* out, ReadBuffers& buffers)
+{
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
+    if (!GetFileSizeEx(file, &size)) return GetLastError();
     PrintMaker maker(kind);
     unsigned char* chunk = buffers.first.data();
     // Up to the size the file had when opened; no read past it is needed.
     for (std::uint64_t left = static_cast<std::uint64_t>(size.QuadPart); left;) {
         DWORD got = 0;
-        if (const DWORD error = readChunk(file.get(), chunk, &got)) return error;
+        if (const DWORD error = readChunk(file, chunk, &got)) return error;
         if (!got) return ERROR_HANDLE_EOF;  // shorter than it was: being written to
         maker.add(chunk, got);
         left -= std::min<std::uint64_t>(left, got);
@@ -37,12 +43,37 @@ DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out,
     return 0;
 }
 
+}  // namespace
+
+DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out, ReadBuffers& buffers)
+{
+    if (kind == PrintKind::None) return ERROR_INVALID_FUNCTION;
+    InterlockedIncrement64(&g_contentReads);
+    win::ScopedHandle file(openForReading(path));
+    if (!file.valid()) return GetLastError();
+    return printOpenFile(file.get(), kind, out, buffers);
+}
+
+DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, bool* flushed, ReadBuffers& buffers)
+{
+    *flushed = false;
+    InterlockedIncrement64(&g_contentReads);
+    bool writable = false;
+    win::ScopedHandle file(openForReadingAndFlush(path, &writable));
+    if (!file.valid()) return GetLastError();
+    if (const DWORD error = printOpenFile(file.get(), PrintKind::Sha256, out, buffers)) return error;
+    *flushed = writable && FlushFileBuffers(file.get());
+    return 0;
+}
+
 Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint, DWORD* error,
-                      ReadBuffers& buffers)
+                      ReadBuffers& buffers, bool* flushedFirst)
 {
     InterlockedIncrement64(&g_contentReads);
     *error = 0;
-    win::ScopedHandle a(openForReading(first));
+    bool writable = false;
+    if (flushedFirst) *flushedFirst = false;
+    win::ScopedHandle a(flushedFirst ? openForReadingAndFlush(first, &writable) : openForReading(first));
     if (!a.valid()) {
         *error = GetLastError();
         return Sameness::Unknown;
@@ -71,6 +102,7 @@ Sameness compareFiles(const std::string& first, const std::string& second, Finge
         left -= std::min<std::uint64_t>(left, gotA);
     }
     if (firstPrint) *firstPrint = maker.finish();
+    if (flushedFirst) *flushedFirst = writable && FlushFileBuffers(a.get());
     return Sameness::Same;
 }
 

@@ -53,11 +53,11 @@ Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry&
 // Whether two files hold the same bytes: different sizes prove that they
 // do not, the bytes prove that they do.
 Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr)
+                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr, bool* flushedA = nullptr)
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
-    switch (compareFiles(a, b, printA, error, buffers)) {
+    switch (compareFiles(a, b, printA, error, buffers, flushedA)) {
     case Sameness::Same:      return Match::Yes;
     case Sameness::Different: return Match::No;
     case Sameness::Unknown:   break;
@@ -471,7 +471,8 @@ namespace {
 struct SettledEntry {
     bool keep = true;
     bool asMap = true;     // the file holds the map's bytes (or is no file of the map)
-    bool flush = false;    // a file the record will vouch for
+    bool flush = false;    // a file the record will vouch for, not flushed yet
+    bool flushed = false;  // flushed already, through the handle that printed it
     Entry entry;
     std::string unneeded;  // a saved original the game folder still holds
 };
@@ -505,10 +506,10 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         out.keep = now.unknown() || (now.exists && !now.folder);
         const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
         out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
-        if (out.keep && now.exists) fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);
+        if (out.keep && now.exists) fingerprintAndFlush(target, &e.print, &out.flushed, buffers);
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
-        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print) != Match::Yes) {
+        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print, &out.flushed) != Match::Yes) {
             out.asMap = false;
             const std::string saved = store.savedPath(record.id, e.path);
             const Stamp savedStamp = stampOf(saved);
@@ -527,7 +528,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
     }
     // Whether it arrived whole can only be told through paths that name it.
     if (paths::hasTrimmedName(e.path)) out.asMap = true;
-    out.flush = out.keep && !e.folder && e.print.known();
+    out.flush = out.keep && !e.folder && e.print.known() && !out.flushed;
     // A replaced file now missing or unreadable stays recorded: its saved
     // bytes go back once it can be looked at.
     e.status = EntryStatus::Written;
