@@ -54,26 +54,24 @@ DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out,
     return printOpenFile(file.get(), kind, out, buffers);
 }
 
-DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, bool* flushed, ReadBuffers& buffers)
+DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, ReadBuffers& buffers)
 {
-    *flushed = false;
     InterlockedIncrement64(&g_contentReads);
     bool writable = false;
     win::ScopedHandle file(openForReadingAndFlush(path, &writable));
     if (!file.valid()) return GetLastError();
     if (const DWORD error = printOpenFile(file.get(), PrintKind::Sha256, out, buffers)) return error;
-    *flushed = writable && FlushFileBuffers(file.get());
+    if (writable) FlushFileBuffers(file.get());
     return 0;
 }
 
 Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint, DWORD* error,
-                      ReadBuffers& buffers, bool* flushedFirst)
+                      ReadBuffers& buffers, bool flushFirst)
 {
     InterlockedIncrement64(&g_contentReads);
     *error = 0;
     bool writable = false;
-    if (flushedFirst) *flushedFirst = false;
-    win::ScopedHandle a(flushedFirst ? openForReadingAndFlush(first, &writable) : openForReading(first));
+    win::ScopedHandle a(flushFirst ? openForReadingAndFlush(first, &writable) : openForReading(first));
     if (!a.valid()) {
         *error = GetLastError();
         return Sameness::Unknown;
@@ -102,7 +100,7 @@ Sameness compareFiles(const std::string& first, const std::string& second, Finge
         left -= std::min<std::uint64_t>(left, gotA);
     }
     if (firstPrint) *firstPrint = maker.finish();
-    if (flushedFirst) *flushedFirst = writable && FlushFileBuffers(a.get());
+    if (writable) FlushFileBuffers(a.get());
     return Sameness::Same;
 }
 

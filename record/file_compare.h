@@ -26,19 +26,19 @@ DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out,
 // that also flushes it to the disk afterwards, so that the file is opened
 // once for both. A file that cannot be opened for writing (read-only, or
 // held by another program) is printed all the same and left to the system
-// to write back; `flushed` says which. 0, or the Windows error of reading.
-DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, bool* flushed, ReadBuffers& buffers);
+// to write back. 0, or the Windows error of reading.
+DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, ReadBuffers& buffers);
 
 enum class Sameness { Same, Different, Unknown };
 
 // Whether two files hold the same bytes, read side by side; `firstPrint`,
 // when given, gets the SHA-256 print of the first file's bytes when they
 // are the same (none if the system could not hash). Unknown (with the
-// Windows error) when either cannot be read. With `flushedFirst`, the first
+// Windows error) when either cannot be read. With `flushFirst`, the first
 // file, when the same, is also flushed to the disk through the handle that
-// read it, as fingerprintAndFlush does, and `flushedFirst` says whether.
+// read it, as fingerprintAndFlush does.
 Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint,
-                      DWORD* error, ReadBuffers& buffers, bool* flushedFirst = nullptr);
+                      DWORD* error, ReadBuffers& buffers, bool flushFirst = false);
 
 // How many files were read for their bytes so far; for the bench.
 std::uint64_t filesReadForContent();

@@ -53,11 +53,11 @@ Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry&
 // Whether two files hold the same bytes: different sizes prove that they
 // do not, the bytes prove that they do.
 Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr, bool* flushedA = nullptr)
+                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr, bool flushA = false)
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
-    switch (compareFiles(a, b, printA, error, buffers, flushedA)) {
+    switch (compareFiles(a, b, printA, error, buffers, flushA)) {
     case Sameness::Same:      return Match::Yes;
     case Sameness::Different: return Match::No;
     case Sameness::Unknown:   break;
@@ -471,23 +471,15 @@ namespace {
 struct SettledEntry {
     bool keep = true;
     bool asMap = true;     // the file holds the map's bytes (or is no file of the map)
-    bool flush = false;    // a file the record will vouch for, not flushed yet
-    bool flushed = false;  // flushed already, through the handle that printed it
     Entry entry;
     std::string unneeded;  // a saved original the game folder still holds
 };
 
-// A file the record will vouch for must be on the disk first: a power cut
-// after the record but before the system wrote the copy's bytes back would
-// leave zeros behind the recorded size. A file that cannot be opened for
-// writing (read-only, or held by another program) is left to the system.
-void flushToDisk(const std::string& path)
-{
-    win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.valid()) FlushFileBuffers(file.get());
-}
-
+// A file the record will vouch for (one it keeps with a print) must be on
+// the disk first: a power cut after the record but before the system wrote
+// the copy's bytes back would leave zeros behind the recorded size. Each is
+// flushed through the handle that printed it, as soon as it is judged, so
+// the disk writes it back while the next ones are read.
 SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
 {
     SettledEntry out;
@@ -506,10 +498,10 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         out.keep = now.unknown() || (now.exists && !now.folder);
         const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
         out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
-        if (out.keep && now.exists) fingerprintAndFlush(target, &e.print, &out.flushed, buffers);
+        if (out.keep && now.exists) fingerprintAndFlush(target, &e.print, buffers);
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
-        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print, &out.flushed) != Match::Yes) {
+        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print, true) != Match::Yes) {
             out.asMap = false;
             const std::string saved = store.savedPath(record.id, e.path);
             const Stamp savedStamp = stampOf(saved);
@@ -520,7 +512,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
                        holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
                 out.keep = false;  // its original went back already (a load undone for a full disk)
             } else {
-                fingerprintFile(target, PrintKind::Sha256, &e.print, buffers);  // written, not wholly the map's
+                fingerprintAndFlush(target, &e.print, buffers);  // written, not wholly the map's
             }
         }
     } else {
@@ -528,7 +520,6 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
     }
     // Whether it arrived whole can only be told through paths that name it.
     if (paths::hasTrimmedName(e.path)) out.asMap = true;
-    out.flush = out.keep && !e.folder && e.print.known() && !out.flushed;
     // A replaced file now missing or unreadable stays recorded: its saved
     // bytes go back once it can be looked at.
     e.status = EntryStatus::Written;
@@ -546,11 +537,8 @@ bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned
     // Each entry only reads the three folders, so they are looked at side
     // by side; the record is then written once.
     std::vector<SettledEntry> looked(record.entries.size());
-    // Each file is flushed as soon as it is judged, so that the disk
-    // writes it back while the next ones are read.
     forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers& buffers) {
         looked[i] = settleEntry(store, record, record.entries[i], buffers);
-        if (looked[i].flush) flushToDisk(store.gamePath(looked[i].entry.path));
     });
     step("looked");
     LoadRecord settled = record;
