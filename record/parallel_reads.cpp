@@ -41,7 +41,8 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t, 
     Run run{count, &work, 0};
     SYSTEM_INFO system;
     GetSystemInfo(&system);
-    const unsigned helpers = count < kWorthHelpers ? 0 : std::min(kMostHelpers, kHelpersPerProcessor * static_cast<unsigned>(system.dwNumberOfProcessors));
+    const unsigned processors = static_cast<unsigned>(system.dwNumberOfProcessors);
+    const unsigned helpers = count < kWorthHelpers ? 0 : std::min(kMostHelpers, kHelpersPerProcessor * processors);
     if (!helpers) {
         drain(&run);
         return;
