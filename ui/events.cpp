@@ -24,6 +24,7 @@ void onWindowCreated()
 {
     restoreFolders();
     startup::stamp(startup::Step::settings);
+    prefetchMapList();
     bindButtonSkins();
     startup::stamp(startup::Step::images);
     refreshMapList();

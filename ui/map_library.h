@@ -14,6 +14,13 @@ namespace ui {
 // and are left out.
 void refreshMapList();
 
+// Starts listing mapDir on a worker thread; the next refreshMapList takes
+// what it found, waiting for it if need be, when mapDir is still that folder
+// (otherwise it lists the library itself, as always). Start-up calls it
+// before decoding the button images: under Wine a listing is mostly the
+// system's calls and decoding mostly the processor's, so the two overlap.
+void prefetchMapList();
+
 // The library folder the list's entries were read from at the last refresh;
 // empty before the first refresh and after a refresh of an empty mapDir.
 // Map commands act on this folder, so they only touch what the user saw.
