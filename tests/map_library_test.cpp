@@ -98,23 +98,32 @@ TEST_F(MapLibraryTest, AnEarlyListingServesOneRefreshOfTheSameFolder)
     const std::vector<std::string> plain = listedMaps();
     ASSERT_EQ(3u, plain.size());
 
-    ui::prefetchMapList();
-    ui::refreshMapList();
-    EXPECT_EQ(plain, listedMaps()) << "the same entries in the same order";
-    EXPECT_EQ(0, ui::maplist::selection());
-    EXPECT_EQ(library.path(), ui::listedLibrary());
+    {
+        const ui::EarlyMapListing early(library.path());
+        ui::refreshMapList();
+        EXPECT_EQ(plain, listedMaps()) << "the same entries in the same order";
+        EXPECT_EQ(0, ui::maplist::selection());
+        EXPECT_EQ(library.path(), ui::listedLibrary());
 
-    makeDir(library / "later");
-    ui::refreshMapList();
-    EXPECT_EQ(foldersOf(library.path()), listedMaps()) << "a second refresh reads the folder again";
+        makeDir(library / "later");
+        ui::refreshMapList();
+        EXPECT_EQ(foldersOf(library.path()), listedMaps()) << "a second refresh reads the folder again";
+    }
 
     TempDir other("qmother");
     makeDir(other / "x");
-    ui::prefetchMapList();
-    useLibrary(other.path());
+    {
+        const ui::EarlyMapListing early(library.path());
+        useLibrary(other.path());
+        ui::refreshMapList();
+        EXPECT_EQ(std::vector<std::string>{"x"}, listedMaps()) << "the box changed: the early listing is not used";
+        EXPECT_EQ(other.path(), ui::listedLibrary());
+    }
+
+    makeDir(other / "y");
+    { const ui::EarlyMapListing untaken(other.path()); }
     ui::refreshMapList();
-    EXPECT_EQ(std::vector<std::string>{"x"}, listedMaps()) << "the box changed: the early listing is not used";
-    EXPECT_EQ(other.path(), ui::listedLibrary());
+    EXPECT_EQ(foldersOf(other.path()), listedMaps()) << "a listing no refresh took while it lived is gone with it";
 }
 
 TEST_F(MapLibraryTest, TheListKeepsShowingTheLibraryItWasReadFrom)

@@ -24,7 +24,6 @@ void onWindowCreated()
 {
     restoreFolders();
     startup::stamp(startup::Step::settings);
-    prefetchMapList();
     bindButtonSkins();
     startup::stamp(startup::Step::images);
     refreshMapList();

@@ -53,11 +53,13 @@ void forEachMap(const std::string& library, Visit visit)
     });
 }
 
+}  // namespace
+
 // One listing of a library run on a worker thread. The names are the
 // worker's until the thread has ended; whoever goes first waits for it.
-struct Prefetch : NonCopyable {
-    explicit Prefetch(std::string folder) : library(std::move(folder)) {}
-    ~Prefetch() { finish(); }
+struct EarlyMapListing::Worker : NonCopyable {
+    explicit Worker(std::string folder) : library(std::move(folder)) {}
+    ~Worker() { finish(); }
     void finish()
     {
         if (thread.valid()) WaitForSingleObject(thread.get(), INFINITE);
@@ -69,25 +71,34 @@ struct Prefetch : NonCopyable {
     win::ScopedHandle thread;
 };
 
-std::unique_ptr<Prefetch> g_prefetch;
+namespace {
+
+// The early listing that the next refresh may take; null once taken.
+EarlyMapListing::Worker* g_early = nullptr;
 
 DWORD WINAPI listOnWorker(void* context)
 {
-    Prefetch& prefetch = *static_cast<Prefetch*>(context);
-    forEachMap(prefetch.library, [&prefetch](const char* name) { prefetch.names.emplace_back(name); });
+    EarlyMapListing::Worker& worker = *static_cast<EarlyMapListing::Worker*>(context);
+    forEachMap(worker.library, [&worker](const char* name) { worker.names.emplace_back(name); });
     return 0;
 }
 
 }  // namespace
 
-void prefetchMapList()
+EarlyMapListing::EarlyMapListing(std::string library)
 {
-    g_prefetch.reset();
-    if (mapDir.empty()) return;
-    auto prefetch = std::make_unique<Prefetch>(mapDir);
-    prefetch->thread.reset(CreateThread(nullptr, 0, listOnWorker, prefetch.get(), 0, nullptr));
+    if (library.empty() || g_early) return;
+    auto worker = std::make_unique<Worker>(std::move(library));
+    worker->thread.reset(CreateThread(nullptr, 0, listOnWorker, worker.get(), 0, nullptr));
     // Without a worker the refresh lists the library itself.
-    if (prefetch->thread.valid()) g_prefetch = std::move(prefetch);
+    if (!worker->thread.valid()) return;
+    worker_ = std::move(worker);
+    g_early = worker_.get();
+}
+
+EarlyMapListing::~EarlyMapListing()
+{
+    if (g_early && g_early == worker_.get()) g_early = nullptr;
 }
 
 void refreshMapList()
@@ -95,14 +106,15 @@ void refreshMapList()
     ScopedNoRedraw noRedraw(control(Role::mapList));
     maplist::clear();
     g_listedLibrary = mapDir;
-    // A prefetch serves one refresh, and only of the folder it listed.
-    const std::unique_ptr<Prefetch> prefetch = std::move(g_prefetch);
-    if (prefetch) prefetch->finish();
+    // An early listing serves one refresh, and only of the folder it listed.
+    EarlyMapListing::Worker* const early = g_early;
+    g_early = nullptr;
+    if (early) early->finish();
     // No library chosen means no maps: "\*" would list the drive's root.
     if (g_listedLibrary.empty()) return;
 
-    if (prefetch && prefetch->library == g_listedLibrary) {
-        for (const std::string& name : prefetch->names) maplist::add(name);
+    if (early && early->library == g_listedLibrary) {
+        for (const std::string& name : early->names) maplist::add(name);
     } else {
         forEachMap(g_listedLibrary, [](const char* name) { maplist::add(name); });
     }

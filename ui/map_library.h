@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+
+#include "common/non_copyable.h"
 
 namespace ui {
 
@@ -14,12 +17,23 @@ namespace ui {
 // and are left out.
 void refreshMapList();
 
-// Starts listing mapDir on a worker thread; the next refreshMapList takes
-// what it found, waiting for it if need be, when mapDir is still that folder
-// (otherwise it lists the library itself, as always). Start-up calls it
-// before decoding the button images: under Wine a listing is mostly the
-// system's calls and decoding mostly the processor's, so the two overlap.
-void prefetchMapList();
+// Lists a library on a worker thread from its making, for the first
+// refreshMapList while it lives. Start-up makes one from the stored library
+// before the window, so the listing runs while the window and its controls
+// are made and the button images decode. That refresh takes the listing
+// (waiting for it if need be) when mapDir then names the same folder;
+// otherwise, and for every later refresh, the library is listed anew. Its
+// going waits for the worker.
+class EarlyMapListing : NonCopyable {
+public:
+    explicit EarlyMapListing(std::string library);
+    ~EarlyMapListing();
+
+    struct Worker;
+
+private:
+    std::unique_ptr<Worker> worker_;
+};
 
 // The library folder the list's entries were read from at the last refresh;
 // empty before the first refresh and after a refresh of an empty mapDir.
