@@ -17,7 +17,6 @@
 #include "ui/code_page_notice.h"
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
-#include "ui/map_library.h"
 #include "ui/map_commands.h"
 #include "ui/message_filter.h"
 
@@ -90,13 +89,7 @@ int run(CreateWindowFn createWindow)
     startup::stamp(startup::Step::entered);
     prepareProcess();
     startup::stamp(startup::Step::libraries);
-    HWND window;
-    {
-        // The library the window will list is read while the window is
-        // made; the listing's names go once the window has them.
-        const ui::EarlyMapListing earlyListing(ui::storedFolder(ui::Folder::library));
-        window = (createWindow ? createWindow : ui::createMapManagerWindow)();
-    }
+    HWND window = (createWindow ? createWindow : ui::createMapManagerWindow)();
     if (!window) {
         // A window that failed half-way was destroyed, and the last
         // program window going posts the quit: taken out of the queue, it

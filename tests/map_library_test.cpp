@@ -86,46 +86,6 @@ TEST_F(MapLibraryTest, ADriveRootKeepsItsBackslash)
 }
 
 
-// Start-up lists the library on a worker while the images decode; the list
-// must come out as a refresh of the folder then in the box would make it,
-// and the early listing must never stand in for a later or another one.
-TEST_F(MapLibraryTest, AnEarlyListingServesOneRefreshOfTheSameFolder)
-{
-    for (const char* name : {"冰雪地图", "b", "a"}) makeDir(library / name);
-    writeFile(library / "file.map", "x");
-    useLibrary(library.path());
-    ui::refreshMapList();
-    const std::vector<std::string> plain = listedMaps();
-    ASSERT_EQ(3u, plain.size());
-
-    {
-        const ui::EarlyMapListing early(library.path());
-        ui::refreshMapList();
-        EXPECT_EQ(plain, listedMaps()) << "the same entries in the same order";
-        EXPECT_EQ(0, ui::maplist::selection());
-        EXPECT_EQ(library.path(), ui::listedLibrary());
-
-        makeDir(library / "later");
-        ui::refreshMapList();
-        EXPECT_EQ(foldersOf(library.path()), listedMaps()) << "a second refresh reads the folder again";
-    }
-
-    TempDir other("qmother");
-    makeDir(other / "x");
-    {
-        const ui::EarlyMapListing early(library.path());
-        useLibrary(other.path());
-        ui::refreshMapList();
-        EXPECT_EQ(std::vector<std::string>{"x"}, listedMaps()) << "the box changed: the early listing is not used";
-        EXPECT_EQ(other.path(), ui::listedLibrary());
-    }
-
-    makeDir(other / "y");
-    { const ui::EarlyMapListing untaken(other.path()); }
-    ui::refreshMapList();
-    EXPECT_EQ(foldersOf(other.path()), listedMaps()) << "a listing no refresh took while it lived is gone with it";
-}
-
 TEST_F(MapLibraryTest, TheListKeepsShowingTheLibraryItWasReadFrom)
 {
     makeDir(library / "m1");

@@ -65,8 +65,6 @@ void saveBox(Role box, Folder folder, std::string& inUse)
 
 void useFolderStore(const FolderStore& store) { g_store = store; }
 
-std::string storedFolder(Folder folder) { return readStored(folder); }
-
 // Both folders are read before either is written back: the settings file
 // is rewritten whole on a write, and in a damaged file (a key holding a
 // NUL, a section twice) the rewritten file can mean something else for the

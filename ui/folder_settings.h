@@ -28,10 +28,6 @@ struct FolderStore {
 };
 void useFolderStore(const FolderStore& store);
 
-// A folder as the store keeps it, read without touching the boxes or the
-// folders in use; empty without a store. Start-up looks ahead with it.
-std::string storedFolder(Folder folder);
-
 // First step of the main window's creation: reads both folders, fills both
 // edit boxes (whose text-changed handlers write them back at once) and takes
 // the boxes' texts as the folders.
