@@ -21,6 +21,7 @@ Stamp found(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& wri
     Stamp stamp;
     stamp.exists = true;
     stamp.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    stamp.attributes = attributes;
     stamp.size = (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
     stamp.time = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
     return stamp;

@@ -15,6 +15,7 @@ struct Stamp {
     // not look, as when access is denied).
     bool notFound = false;
     bool folder = false;
+    unsigned long attributes = 0;  // as the look-up gave them
     std::uint64_t size = 0;
     std::uint64_t time = 0;
 

@@ -38,11 +38,20 @@ DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vecto
     if (!source.valid()) return GetLastError();
     FILE_BASIC_INFO info;
     if (!GetFileInformationByHandleEx(source.get(), FileBasicInfo, &info, sizeof(info))) return GetLastError();
-    // A read-only copy from an earlier attempt would refuse the new one.
-    SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    win::ScopedHandle target(
-        CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!target.valid()) return GetLastError();
+    const auto create = [&to] {
+        return CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    win::ScopedHandle target(create());
+    // A read-only or hidden copy from an earlier attempt refuses the new
+    // one; clearing it first for every copy would cost each a round trip.
+    if (!target.valid()) {
+        DWORD refused = GetLastError();
+        if (refused == ERROR_ACCESS_DENIED && SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+            target.reset(create());
+            if (!target.valid()) refused = GetLastError();
+        }
+        if (!target.valid()) return refused;
+    }
     DWORD error = 0;
     PrintMaker maker(print ? PrintKind::Sha256 : PrintKind::None);
     std::uint64_t total = 0;

@@ -26,6 +26,10 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
 
 enum class Match { Yes, No, Unknown };
 
+// A read-only file refuses to be replaced; hidden and system files are
+// cleared with it, since replacing those is refused by some calls too.
+constexpr DWORD kAttributesRefusingReplace = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
 // Whether the file at `path` holds the bytes a record vouches for (size and
 // print). Only a different size proves a difference without reading: a new
 // time alone is not new bytes (a move through an archive or onto FAT, a
@@ -147,10 +151,15 @@ Outcome putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers
             return Outcome::Done;
         }
     }
-    if (now.exists) SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    else if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
-        *error = made;
-        return Outcome::Failed;
+    if (!now.exists) {
+        if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
+            *error = made;
+            return Outcome::Failed;
+        }
+    } else if (now.attributes & kAttributesRefusingReplace) {
+        // Only a file that needs it pays for this: under Wine it is a round
+        // trip to the server per file.
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     if (MoveFileExA(saved.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))

@@ -13,6 +13,7 @@
 #include "common/gbk_path.h"
 #include "common/scoped_win.h"
 #include "record/fingerprint.h"
+#include "record/flushed_copies.h"
 #include "record/file_stamp.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
@@ -712,6 +713,38 @@ TEST(InstallRecord, ReadOnlyFilesArePutBack)
     EXPECT_FALSE(storeExists(world));
     SetFileAttributesA((world.game() + "\\data\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA((world.mapFolder(1) + "\\data\\b.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Saving an original over a copy an earlier attempt left: the attributes
+// that refuse a replace are cleared only when the system refuses, and a
+// refusal that clearing cannot cure keeps its own reason.
+TEST(InstallRecord, ASavedCopyReplacesAReadOnlyOrHiddenOneLeftBefore)
+{
+    TempDir scratch("qmcopy");
+    const std::string from = scratch / "original.ini";
+    writeFile(from, "the game's own bytes");
+    const std::string to = scratch / "saved.ini";
+    std::vector<unsigned char> chunk;
+    for (const DWORD attributes : {DWORD{FILE_ATTRIBUTE_NORMAL}, DWORD{FILE_ATTRIBUTE_READONLY},
+                                   DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                                   DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}}) {
+        SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+        writeFile(to, "an earlier attempt, cut short");
+        SetFileAttributesA(to.c_str(), attributes);
+        HANDLE open = INVALID_HANDLE_VALUE;
+        std::uint64_t size = 0;
+        ASSERT_EQ(0u, record::copyKeepingOpen(from, to, chunk, &open, &size)) << attributes;
+        CloseHandle(open);
+        EXPECT_EQ(readFile(from), readFile(to)) << attributes;
+        EXPECT_EQ(readFile(from).size(), size);
+        EXPECT_EQ(GetFileAttributesA(from.c_str()), GetFileAttributesA(to.c_str())) << attributes;
+    }
+
+    HANDLE open = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(DWORD{ERROR_PATH_NOT_FOUND}, record::copyKeepingOpen(from, scratch / "no\\saved.ini", chunk, &open));
+    makeDir(scratch / "a folder");
+    EXPECT_EQ(DWORD{ERROR_ACCESS_DENIED}, record::copyKeepingOpen(from, scratch / "a folder", chunk, &open));
+    EXPECT_TRUE(GetFileAttributesA((scratch / "a folder").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // One owner at a time: while another process holds the store, every command
