@@ -26,9 +26,16 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
 
 enum class Match { Yes, No, Unknown };
 
-// A read-only file refuses to be replaced; hidden and system files are
-// cleared with it, since replacing those is refused by some calls too.
-constexpr DWORD kAttributesRefusingReplace = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+// Lets the file at `path` (stamped `now`) be replaced by a rename. A
+// read-only file refuses it; hidden and system files are cleared with it,
+// since replacing those is refused by some calls too. Only a file that
+// needs it pays for the clearing: under Wine it is a round trip to the
+// server per file.
+void letBeReplaced(const std::string& path, const Stamp& now)
+{
+    constexpr DWORD kRefusing = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (now.exists && (now.attributes & kRefusing)) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
 
 // Whether the file at `path` holds the bytes a record vouches for (size and
 // print). Only a different size proves a difference without reading: a new
@@ -151,15 +158,10 @@ Outcome putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers
             return Outcome::Done;
         }
     }
-    if (!now.exists) {
-        if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
-            *error = made;
-            return Outcome::Failed;
-        }
-    } else if (now.attributes & kAttributesRefusingReplace) {
-        // Only a file that needs it pays for this: under Wine it is a round
-        // trip to the server per file.
-        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (now.exists) letBeReplaced(target, now);
+    else if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
+        *error = made;
+        return Outcome::Failed;
     }
     if (MoveFileExA(saved.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
@@ -592,14 +594,15 @@ void undoUnsettled(const Store& store, const LoadRecord& record)
         const std::string target = store.gamePath(e.path);
         const std::string source = paths::join(record.source, e.path);
         DWORD error = 0;
-        if (sameBytes(target, stampOf(target), source, stampOf(source), buffers, &error) != Match::Yes) return;
+        const Stamp now = stampOf(target);
+        if (sameBytes(target, now, source, stampOf(source), buffers, &error) != Match::Yes) return;
         if (!e.existedBefore) {
             removeFile(target);
             return;
         }
         const std::string saved = store.savedPath(record.id, e.path);
         if (stampOf(saved).exists) {
-            SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+            letBeReplaced(target, now);
             MoveFileExA(saved.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         }
     });
