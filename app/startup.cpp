@@ -11,6 +11,7 @@
 #include "app/load_dialog.h"
 #include "app/process_state.h"
 #include "app/settings.h"
+#include "common/ansi_text.h"
 #include "common/startup_steps.h"
 #include "skin/image_decode.h"
 #include "ui/button_skins.h"
@@ -102,7 +103,7 @@ int run(CreateWindowFn createWindow)
     }
     // What start-up found wrong is told over the shown window, and start-up
     // itself is not changed by it: the program goes on as well as it can.
-    if (GetACP() != ui::kTextCodePage) ui::showCodePageNotice(GetACP());
+    if (GetACP() != text::kGbkCodePage) ui::showCodePageNotice(GetACP());
     ui::tellUnsavedSettings();
     runMessageLoop();
     startup::writeStampsIfAsked();

@@ -16,7 +16,7 @@ std::string toGbk(const std::wstring& wide, bool* exact)
     if (wide.empty()) return std::string();
     const int length = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
-    const int size = WideCharToMultiByte(kNameCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0,
+    const int size = WideCharToMultiByte(text::kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0,
                                          nullptr, &usedDefault);
     if (size <= 0) {
         *exact = false;
@@ -24,7 +24,7 @@ std::string toGbk(const std::wstring& wide, bool* exact)
     }
     std::string out(static_cast<std::size_t>(size), '\0');
     usedDefault = FALSE;
-    WideCharToMultiByte(kNameCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, &out[0], size, nullptr,
+    WideCharToMultiByte(text::kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), length, &out[0], size, nullptr,
                         &usedDefault);
     if (usedDefault) *exact = false;
     return out;
@@ -64,11 +64,11 @@ NameFault decodeName(const std::string& raw, bool utf8, std::string* gbk)
         std::string bytes = toGbk(wide, &exact);
         // Reading the GBK back must give the same characters: a code page
         // that maps a character to a look-alike would pass the first test.
-        if (!exact || text::toWide(kNameCodePage, bytes, &ok) != wide || !ok) return NameFault::NoGbkForm;
+        if (!exact || text::toWide(text::kGbkCodePage, bytes, &ok) != wide || !ok) return NameFault::NoGbkForm;
         *gbk = std::move(bytes);
         return NameFault::None;
     }
-    const std::wstring wide = text::toWide(kNameCodePage, raw, &ok);
+    const std::wstring wide = text::toWide(text::kGbkCodePage, raw, &ok);
     if (!ok) return NameFault::NotGbk;
     bool exact = false;
     if (toGbk(wide, &exact) != raw || !exact) return NameFault::NotGbk;

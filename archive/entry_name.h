@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace archive {
+#include "common/ansi_text.h"
 
-// The code page every name is turned into: the program's own.
-constexpr UINT kNameCodePage = 936;
+namespace archive {
 
 enum class NameFault {
     None,
@@ -56,6 +55,6 @@ std::string printableName(const std::string& bytes, bool gbk);
 
 // Whether the byte begins a double-byte character of the program's code
 // page.
-inline bool isLeadByte(unsigned char c) { return IsDBCSLeadByteEx(kNameCodePage, c) != 0; }
+inline bool isLeadByte(unsigned char c) { return IsDBCSLeadByteEx(text::kGbkCodePage, c) != 0; }
 
 }  // namespace archive

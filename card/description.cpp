@@ -9,7 +9,6 @@ namespace card {
 
 namespace {
 
-constexpr unsigned kGbk = 936;
 // A line longer than this cannot be shown whole on the card anyway.
 constexpr std::size_t kLineLimit = 160;
 
@@ -39,8 +38,8 @@ std::wstring decode(std::string bytes, bool cut)
     bool ok = false;
     std::wstring wide = text::toWide(CP_UTF8, bytes.substr(0, bytes.size() - (cut ? unfinishedUtf8(bytes) : 0)), &ok);
     if (ok || bom) return wide;
-    wide = text::toWide(kGbk, bytes, &ok);
-    if (!ok && cut && !bytes.empty()) wide = text::toWide(kGbk, bytes.substr(0, bytes.size() - 1), &ok);
+    wide = text::toWide(text::kGbkCodePage, bytes, &ok);
+    if (!ok && cut && !bytes.empty()) wide = text::toWide(text::kGbkCodePage, bytes.substr(0, bytes.size() - 1), &ok);
     return wide;
 }
 
@@ -59,10 +58,10 @@ std::string toGbk(const std::wstring& wide)
 {
     if (wide.empty()) return std::string();
     const int length = static_cast<int>(wide.size());
-    const int size = WideCharToMultiByte(kGbk, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(text::kGbkCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
     if (size <= 0) return std::string();
     std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(kGbk, 0, wide.data(), length, &out[0], size, nullptr, nullptr);
+    WideCharToMultiByte(text::kGbkCodePage, 0, wide.data(), length, &out[0], size, nullptr, nullptr);
     return out;
 }
 

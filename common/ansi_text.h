@@ -6,6 +6,10 @@
 
 namespace text {
 
+// The code page of every text the program shows and every path it keeps:
+// GBK, Simplified Chinese.
+constexpr unsigned kGbkCodePage = 936;
+
 // The text without its leading spaces (0x20).
 std::string withoutLeadingSpaces(const std::string& s);
 

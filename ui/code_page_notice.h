@@ -9,8 +9,6 @@
 
 namespace ui {
 
-constexpr UINT kTextCodePage = 936;
-
 // The box, in Chinese and English, naming the code page found. Written in
 // UTF-16 (MessageBoxW), so it reads right whatever the code page.
 void showCodePageNotice(UINT codePage);
