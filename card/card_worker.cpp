@@ -4,22 +4,9 @@
 
 #include "card/description.h"
 #include "card/map_files.h"
+#include "common/scoped_win.h"
 
 namespace card {
-
-namespace {
-
-// Holds an exclusive SRW lock for its lifetime.
-class Locked : NonCopyable {
-public:
-    explicit Locked(SRWLOCK* lock) : lock_(lock) { AcquireSRWLockExclusive(lock_); }
-    ~Locked() { ReleaseSRWLockExclusive(lock_); }
-
-private:
-    SRWLOCK* lock_;
-};
-
-}  // namespace
 
 // One thread at most: jobs run one after the other, never side by side.
 CardWorker::CardWorker(HWND window, UINT message, LoadPlaceReader readLoadPlace)
@@ -33,7 +20,7 @@ unsigned CardWorker::start(CardJob job)
 {
     unsigned generation;
     {
-        Locked locked(&lock_);
+        win::ScopedSrwExclusive locked(lock_);
         generation = ++generation_;
         job_ = std::move(job);
         jobTaken_ = false;
@@ -45,7 +32,7 @@ unsigned CardWorker::start(CardJob job)
 
 void CardWorker::cancel()
 {
-    Locked locked(&lock_);
+    win::ScopedSrwExclusive locked(lock_);
     ++generation_;
     jobTaken_ = true;
     content_ = MapContent();
@@ -54,7 +41,7 @@ void CardWorker::cancel()
 
 bool CardWorker::takeContent(unsigned generation, MapContent* content)
 {
-    Locked locked(&lock_);
+    win::ScopedSrwExclusive locked(lock_);
     if (contentGeneration_ != generation || generation != generation_) return false;
     *content = std::move(content_);
     contentGeneration_ = 0;
@@ -63,7 +50,7 @@ bool CardWorker::takeContent(unsigned generation, MapContent* content)
 
 bool CardWorker::takeSize(unsigned generation, FolderSize* size)
 {
-    Locked locked(&lock_);
+    win::ScopedSrwExclusive locked(lock_);
     if (sizeGeneration_ != generation || generation != generation_) return false;
     *size = size_;
     sizeGeneration_ = 0;
@@ -76,7 +63,7 @@ template <typename T>
 void CardWorker::deliver(unsigned generation, T& finding, T& slot, unsigned& slotGeneration, Found what)
 {
     {
-        Locked locked(&lock_);
+        win::ScopedSrwExclusive locked(lock_);
         if (generation != generation_) return;
         slot = std::move(finding);
         slotGeneration = generation;
@@ -90,7 +77,7 @@ void CardWorker::runJob()
     unsigned generation;
     {
         // Every start submits a run, but only the newest job is worth one.
-        Locked locked(&lock_);
+        win::ScopedSrwExclusive locked(lock_);
         if (jobTaken_) return;
         jobTaken_ = true;
         job = job_;

@@ -107,4 +107,14 @@ private:
     HGDIOBJ previous_;
 };
 
+// A slim reader-writer lock held exclusively for one scope.
+class ScopedSrwExclusive : NonCopyable {
+public:
+    explicit ScopedSrwExclusive(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ~ScopedSrwExclusive() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
 }  // namespace win
