@@ -93,11 +93,4 @@ bool Query::matches(const Unit* name, size_t count) const
     return false;
 }
 
-bool nameMatches(const std::string& name, const std::string& query)
-{
-    std::vector<Unit> units;
-    appendNameUnits(name.data(), name.size(), &units);
-    return Query(query).matches(units.data(), units.size());
-}
-
 }  // namespace find

@@ -48,7 +48,4 @@ private:
     std::vector<Unit> units_;
 };
 
-// Whether the GBK name matches the GBK query (both prepared on the spot).
-bool nameMatches(const std::string& name, const std::string& query);
-
 }  // namespace find

@@ -21,6 +21,15 @@ uint32_t initialsOf(const char* character)
     return find::pinyinInitials(static_cast<unsigned char>(character[0]), static_cast<unsigned char>(character[1]));
 }
 
+// Whether the GBK name matches the GBK query, both prepared on the spot as
+// the list's find prepares them.
+bool nameMatches(const std::string& name, const std::string& query)
+{
+    std::vector<find::Unit> units;
+    find::appendNameUnits(name.data(), name.size(), &units);
+    return find::Query(query).matches(units.data(), units.size());
+}
+
 struct MatchCase {
     const char* what;
     std::string name;
@@ -77,7 +86,7 @@ const MatchCase kMatchCases[] = {
 TEST(MapQuery, MatchesAsAPlayerExpects)
 {
     for (const MatchCase& c : kMatchCases) {
-        EXPECT_EQ(c.matches, find::nameMatches(c.name, c.query)) << c.what;
+        EXPECT_EQ(c.matches, nameMatches(c.name, c.query)) << c.what;
     }
 }
 
