@@ -118,4 +118,19 @@ bool removeUnixDrive(char letter)
            waitForPresence(std::string(1, letter) + ":\\", false);
 }
 
+MappedDrive::MappedDrive(const std::string& folder)
+{
+    const DWORD used = GetLogicalDrives();
+    for (char letter = 'P'; letter >= 'G'; --letter) {
+        if (used & (1u << (letter - 'A'))) continue;
+        if (makeUnixDrive(letter, folder)) drive_ = std::string(1, letter) + ":";
+        break;
+    }
+}
+
+MappedDrive::~MappedDrive()
+{
+    if (!drive_.empty()) removeUnixDrive(drive_[0]);
+}
+
 }  // namespace testing_support
