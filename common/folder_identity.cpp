@@ -9,7 +9,14 @@ namespace files {
 
 namespace {
 
-bool absent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+// Nothing can be there: not found, or a path no folder can have (a name
+// the system refuses, a file where a folder of the path should be). A
+// drive that is not ready or a server that does not answer is no proof.
+bool absent(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+           error == ERROR_BAD_PATHNAME || error == ERROR_DIRECTORY;
+}
 
 // Attributes alone are enough to ask for, and the sharing lets every other
 // program go on using the folder; backup semantics opens a folder at all.

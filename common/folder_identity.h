@@ -26,7 +26,8 @@ struct Identity {
 };
 
 // One identity as read: known, or nothing there (not found, a dangling
-// link), or not readable now (access denied, an I/O error, ...), which says
+// link, a path no folder can have), or not readable now (access denied, a
+// sharing refusal, an I/O error, a drive not ready, ...), which says
 // nothing about what the folder is.
 struct IdentityRead {
     enum class State { Known, Missing, Unreadable };

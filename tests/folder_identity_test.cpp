@@ -91,6 +91,7 @@ TEST(FolderIdentity, TheFoldersAboveAPathAreAboveItBothWays)
 {
     if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's Unix links";
     TempDir root("qmident");
+    makeDir(root / "real");
     makeDir(root / "real\\流星");
     makeDir(root / "library");
     makeDir(root / "beside");

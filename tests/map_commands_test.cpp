@@ -754,7 +754,7 @@ TEST_F(MapLibraryStoreTest, APathNamesTheStoreByItsLongOrItsShortName)
         {"a trailing dot the system drops", library / "Quenmark备份. ", true},
         {"the literal twin with a dot, beginning as the store", "\\\\?\\" + library / "Quenmark备份.", true},
         {"its short name", storeShort.empty() ? storeShort : library / storeShort, true},
-        {"a store set aside by its short name", otherShort.empty() ? otherShort : library / otherShort, true},
+        {"a name beginning as the store's, by its short name", otherShort.empty() ? otherShort : library / otherShort, true},
         {"a name beginning as the store's", library / "Quenmark备份2", true},
         {"a map named alike", library / "~Quenmark备份", false},
         {"a map's short name", mapShort.empty() ? mapShort : library / mapShort, false},
