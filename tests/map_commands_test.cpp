@@ -342,9 +342,9 @@ TEST_F(DeleteMapTest, ThePlayersFoldersAreKnownThroughLinksAndDrives)
     const std::string realGame = above + "\\流星";
     const std::string store = realGame + "\\Quenmark备份";
     const std::string aside = realGame + "\\Quenmark备份（损坏 2026-12-14）";
-    writeTreeFile(realGame, "game.exe", "the game");
-    writeTreeFile(store, "0001\\原文件\\unit.ini", "saved");
-    writeTreeFile(aside, "0001\\原文件\\unit.ini", "saved earlier");
+    writeTreeFile(world.path(), "above\\流星\\game.exe", "the game");
+    writeTreeFile(realGame, "Quenmark备份\\0001\\原文件\\unit.ini", "saved");
+    writeTreeFile(realGame, "Quenmark备份（损坏 2026-12-14）\\0001\\原文件\\unit.ini", "saved earlier");
     makeDir(world / "outside");
     makeDir(world / "lib");
     const std::string gameLink = world / "outside\\gamelink";

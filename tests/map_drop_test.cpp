@@ -297,9 +297,9 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
 TEST_F(MapDropTest, APlayerFolderIsNeverReplacedTheNewMapIsNumbered)
 {
     const bool links = canMakeUnixLinks();
-    writeTreeFile(library / "流星", "game.exe", "the game");
-    writeTreeFile(library / "流星", "Quenmark备份\\0001\\原文件\\unit.ini", "saved");
-    writeTreeFile(library / "外层\\流星", "game.exe", "the other game");
+    writeTreeFile(library.path(), "流星\\game.exe", "the game");
+    writeTreeFile(library.path(), "流星\\Quenmark备份\\0001\\原文件\\unit.ini", "saved");
+    writeTreeFile(library.path(), "外层\\流星\\game.exe", "the other game");
     if (links) {
         ASSERT_TRUE(makeUnixLink(library / "流星", library / "gamelink"));
         ASSERT_TRUE(makeUnixLink(library / "流星\\Quenmark备份", library / "storelink"));
@@ -359,7 +359,7 @@ TEST_F(MapDropTest, APlayerFolderIsNeverReplacedTheNewMapIsNumbered)
 TEST_F(MapDropTest, ANameBeginningAsTheStoresIsNoMapName)
 {
     ui::gameDir = library.path();
-    writeTreeFile(library / "Quenmark备份", "0001\\原文件\\unit.ini", "saved");
+    writeTreeFile(library.path(), "Quenmark备份\\0001\\原文件\\unit.ini", "saved");
     writeMapFolder(downloads / "Quenmark备份");
     writeFile(downloads / "quenmark备份.zip", mapArchive());
     writeMapFolder(downloads / "Quenmark备份（损坏 2026-12-14）");
@@ -383,7 +383,7 @@ TEST_F(MapDropTest, AnOldMapThatIsALinkGoesAsALinkAlone)
 {
     if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's Unix links";
     TempDir outside("qmoutside");
-    writeTreeFile(outside / "target", "keep.txt", "must survive");
+    writeTreeFile(outside.path(), "target\\keep.txt", "must survive");
     ASSERT_TRUE(makeUnixLink(outside / "target", library / "链接图"));
     for (bool archive : {false, true}) {
         SCOPED_TRACE(archive ? "archive" : "folder");

@@ -48,18 +48,18 @@ TEST_F(PlayerFoldersModel, SeededDropsAndDeletesLoseNothingOfThePlayers)
     const std::string lib = world / "lib";
     const std::string holder = lib + "\\外层";
     const std::string gameFolder = holder + "\\流星";
-    writeTreeFile(gameFolder, "game.exe", "the game");
+    writeTreeFile(world.path(), "lib\\外层\\流星\\game.exe", "the game");
     writeTreeFile(gameFolder, "data\\unit.ini", "the player's edit");
     writeTreeFile(gameFolder, "Quenmark备份\\0001\\记录.txt", "record");
     writeTreeFile(gameFolder, "Quenmark备份\\0001\\原文件\\data\\unit.ini", "saved original");
     writeTreeFile(gameFolder, "Quenmark备份（损坏 2026-12-14）\\0001\\原文件\\data\\unit.ini", "saved earlier");
-    writeTreeFile(world / "outside", "keep.txt", "outside");
+    writeTreeFile(world.path(), "outside\\keep.txt", "outside");
     const std::string targets[] = {gameFolder, gameFolder + "\\Quenmark备份", holder, world / "outside"};
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(makeUnixLink(targets[i], lib + "\\" + kLinks[i]));
     files::Identity leadsTo[4];
     for (int i = 0; i < 4; ++i) leadsTo[i] = files::readIdentity(targets[i]).identity;
     for (const Target& target : kTargets) {
-        writeTreeFile(world / "dl\\folders", std::string(target.name) + "\\map.txt", target.name);
+        writeTreeFile(world.path(), std::string("dl\\folders\\") + target.name + "\\map.txt", target.name);
         writeFile(world / "dl\\" + target.name + ".zip", zipArchive({zipItem("map.txt", target.name)}));
     }
     const auto holderBefore = snapshotTree(holder);
