@@ -410,11 +410,13 @@ bool unpackMapArchive(const std::string& zipPath, const std::string& library, co
     if (!work.create(literalLibrary, &error)) return refuse(result, Fault::CannotMakeWorkFolder, std::string(), error);
     if (!unpackEntries(zip, plan, work.mapFolder(), options, result)) return false;
     step("unpacked");
-    if (!work.install(mapName, options.replaceExisting, &error)) {
+    std::string placed;
+    if (!work.install(mapName, options.replaceExisting, &error, &placed)) {
         if (error == ERROR_ALREADY_EXISTS && !options.replaceExisting) return refuse(result, Fault::NameTaken);
         return refuse(result, Fault::CannotPlaceMap, std::string(), error);
     }
-    result->mapFolder = paths::join(library, mapName);
+    result->mapName = placed;
+    result->mapFolder = paths::join(library, placed);
     return true;
 }
 

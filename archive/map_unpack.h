@@ -152,7 +152,11 @@ struct UnpackResult {
         std::uint64_t reserve = 0;
         unsigned ratio = 0;
     } sizes;
-    std::string mapFolder;   // library\mapName, once Done
+    // The name the map got and its folder, once Done: another name than
+    // asked for only when the map it was to replace is a link the system
+    // would not remove (see WorkFolder::install).
+    std::string mapName;
+    std::string mapFolder;
     std::uint64_t files = 0;
     std::uint64_t folders = 0;
     std::uint64_t bytes = 0;

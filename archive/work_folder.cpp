@@ -178,9 +178,30 @@ bool WorkFolder::adoptCopiedFolder(const std::string& copied, DWORD* error)
     return true;
 }
 
-bool WorkFolder::install(const std::string& name, bool replace, DWORD* error)
+bool WorkFolder::install(const std::string& asked, bool replace, DWORD* error, std::string* placed)
 {
-    const std::string target = paths::join(library_, name);
+    std::string name = asked;
+    std::string target = paths::join(library_, name);
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (replace && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // An old map that is a link or junction is never moved nor entered:
+        // what a move through a link does differs from system to system, and
+        // what it leads to is not the map's to give up. The link alone goes;
+        // where the system keeps it, the new map takes the next free name.
+        replace = false;
+        const BOOL removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(target.c_str())
+                                                                     : DeleteFileA(target.c_str());
+        if (removed) {
+            step("link-removed");
+        } else {
+            name = nextFreeMapName(library_, asked);
+            if (name.empty()) {
+                *error = ERROR_ALREADY_EXISTS;
+                return false;
+            }
+            target = paths::join(library_, name);
+        }
+    }
     const std::string oldMap = paths::join(path_, kOldMap);
     const bool replacing = replace && exists(target);
     if (replacing) {
@@ -204,6 +225,7 @@ bool WorkFolder::install(const std::string& name, bool replace, DWORD* error)
         files::removeTree(oldMap, files::RemoveOptions());
         step("old-removed");
     }
+    if (placed) *placed = name;
     return true;
 }
 

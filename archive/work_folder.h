@@ -71,10 +71,13 @@ public:
     // Renames the unpacked map to `library`\`name`. With `replace`, an
     // existing map of that name is moved aside first and removed once the
     // new one is in place; if the new one cannot be put in place the old
-    // one goes back. False with the Windows error (ERROR_ALREADY_EXISTS
-    // when the name is taken and `replace` is false); the old map is then
-    // where it was.
-    bool install(const std::string& name, bool replace, DWORD* error);
+    // one goes back. An existing map that is a link or junction is neither
+    // moved nor entered: the link alone is removed, and where the system
+    // refuses that the new map takes the next free name. False with the
+    // Windows error (ERROR_ALREADY_EXISTS when the name is taken and
+    // `replace` is false); the old map is then where it was. `placed`
+    // (when given) receives the name the map got.
+    bool install(const std::string& name, bool replace, DWORD* error, std::string* placed = nullptr);
 
 private:
     void discard();

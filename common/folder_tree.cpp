@@ -114,11 +114,14 @@ bool deleteFolderTree(const std::string& path)
 {
     const std::string folder = text::withoutLeadingSpaces(path);
     if (namesDriveOrRoot(paths::withoutLiteralPrefix(folder)) || resolvesToDriveRoot(folder)) return false;
+    // Nothing there is nothing removed: whoever asked is told so.
+    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     RemoveOptions options;
     options.clearReadOnly = false;
     options.keepDotNames = true;
     removeTree(folder, options);
-    return GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+    // A folder that cannot be looked at any more is not proven gone.
+    return GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES && absent(GetLastError());
 }
 
 }  // namespace files

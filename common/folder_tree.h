@@ -29,7 +29,8 @@ struct RemoveOptions {
 DWORD removeTree(const std::string& path, const RemoveOptions& options, std::string* failed = nullptr);
 
 // Deletes the map folder `path` (leading spaces ignored) with its contents
-// and returns true when the folder itself is gone. A drive or a drive root
+// and returns true when it removed the folder: false when nothing was there
+// to remove, or when anything of it is left. A drive or a drive root
 // ("C:", "C:\", "C:/", "\" and the like) is never touched; names beginning
 // with "." and read-only files stay (and keep their folders).
 bool deleteFolderTree(const std::string& path);

@@ -3,39 +3,11 @@
 #include <windows.h>
 
 #include "common/folder_tree.h"
-#include "common/non_copyable.h"
 #include "support/files.h"
 #include "support/unix_link.h"
 
 using namespace testing_support;
 using files::deleteFolderTree;
-
-namespace {
-
-// A drive letter of its own, mapped to a scratch folder, so a failing guard
-// could only ever empty that folder.
-class ScratchDrive : NonCopyable {
-public:
-    explicit ScratchDrive(const std::string& folder)
-    {
-        const DWORD used = GetLogicalDrives();
-        for (char letter = 'P'; letter >= 'G'; --letter) {
-            if (used & (1u << (letter - 'A'))) continue;
-            if (makeUnixDrive(letter, folder)) drive_ = std::string(1, letter) + ":";
-            break;
-        }
-    }
-    ~ScratchDrive()
-    {
-        if (!drive_.empty()) removeUnixDrive(drive_[0]);
-    }
-    const std::string& drive() const { return drive_; }
-
-private:
-    std::string drive_;
-};
-
-}  // namespace
 
 TEST(DeleteFolderTree, NeverTouchesADriveOrADriveRoot)
 {
@@ -44,7 +16,7 @@ TEST(DeleteFolderTree, NeverTouchesADriveOrADriveRoot)
     writeFile(root / "canary.txt", "x");
     makeDir(root / "sub");
     writeFile(root / "sub\\canary.txt", "x");
-    ScratchDrive scratch(root.path());
+    MappedDrive scratch(root.path());
     ASSERT_FALSE(scratch.drive().empty()) << "a drive letter for the scratch folder";
     const std::string d = scratch.drive();
     ASSERT_TRUE(exists(d + "\\canary.txt"));
@@ -124,4 +96,12 @@ TEST(DeleteFolderTree, ALinkIsRemovedAtMostAndNeverFollowed)
     EXPECT_EQ("must survive", readFile(outside / "target\\keep.txt"));
     EXPECT_EQ(removed, !exists(linkMap));
     if (exists(linkMap)) removeUnixLink(linkMap);
+}
+
+TEST(DeleteFolderTree, NothingThereIsNothingRemoved)
+{
+    TempDir base("qmtree");
+    EXPECT_FALSE(deleteFolderTree(base / "gone"));
+    EXPECT_FALSE(deleteFolderTree(base / "gone\\deeper"));
+    EXPECT_TRUE(exists(base.path()));
 }

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <iostream>
 
+#include "common/folder_identity.h"
 #include "common/gbk_path.h"
+#include "common/system_reason.h"
 #include "support/map_fixture.h"
 #include "support/map_listing.h"
 #include "support/unix_link.h"
@@ -212,6 +215,25 @@ TEST_F(LoadMapTest, CopiesFromTheListedLibraryEvenAfterTheFolderTextChanged)
     EXPECT_FALSE(exists(game / "unseen.txt"));
 }
 
+// A library that is the game folder lists the game's own folders: loading
+// one would copy the game folder over itself. Refused before anything is
+// written, as is a map inside a store.
+TEST_F(LoadMapTest, AMapInsideTheGameFolderIsNotLoaded)
+{
+    writeTreeFile(game.path(), "m1\\a.txt", "inside");
+    writeTreeFile(game.path(), "a.txt", "the game's");
+    ui::mapDir = game.path();
+    ASSERT_TRUE(listAndSelect("m1"));
+    ui::mapDir = game.path();
+    const auto before = snapshotTree(game.path());
+    DialogWatcher watcher({IDOK});
+    loadSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(1u, seen.size());
+    expectBox(seen[0], kInfo, "“m1”在流星目录里，不能作为地图载入。\r\n流星目录：" + game.path(), true);
+    EXPECT_EQ("", describeDifference(before, snapshotTree(game.path())));
+}
+
 class DeleteMapTest : public MapCommandTest {};
 
 TEST_F(DeleteMapTest, AQuestionAboutAnotherLibraryThanTheBoxNamesIt)
@@ -306,6 +328,131 @@ TEST_F(DeleteMapTest, TheGameFolderOrAFolderHoldingItIsNotDeleted)
         }
         EXPECT_EQ(before, snapshotTree(library.path()));
     }
+}
+
+// The game folder, the folders above it and its stores are known by what
+// they are, whatever path the settings or the list reach them by: a link
+// (a junction to the program), a drive mapped as "subst" maps one. Neither
+// delete nor load touches them, and the list does not offer a store.
+TEST_F(DeleteMapTest, ThePlayersFoldersAreKnownThroughLinksAndDrives)
+{
+    if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's Unix links";
+    TempDir world("qmworld");
+    const std::string above = world / "above";
+    const std::string realGame = above + "\\流星";
+    const std::string store = realGame + "\\Quenmark备份";
+    const std::string aside = realGame + "\\Quenmark备份（损坏 2026-12-14）";
+    writeTreeFile(world.path(), "above\\流星\\game.exe", "the game");
+    writeTreeFile(realGame, "Quenmark备份\\0001\\原文件\\unit.ini", "saved");
+    writeTreeFile(realGame, "Quenmark备份（损坏 2026-12-14）\\0001\\原文件\\unit.ini", "saved earlier");
+    makeDir(world / "outside");
+    makeDir(world / "lib");
+    const std::string gameLink = world / "outside\\gamelink";
+    const std::string libraryLink = world / "outside\\liblink";
+    ASSERT_TRUE(makeUnixLink(realGame, gameLink));
+    ASSERT_TRUE(makeUnixLink(above, libraryLink));
+    ASSERT_TRUE(makeUnixLink(above, world / "lib\\uplink"));
+    ASSERT_TRUE(makeUnixLink(store, world / "lib\\storelink"));
+    ASSERT_TRUE(makeUnixLink(aside + "\\0001", world / "lib\\asidelink"));
+    MappedDrive drive(above);
+    ASSERT_FALSE(drive.drive().empty());
+    struct Row {
+        const char* what;
+        std::string library;
+        std::string gameFolder;
+        const char* entry;
+        std::string refusal;  // listed rows: followed by "，不能作为地图<verb>。" and the game folder
+        bool listed;
+    };
+    const std::string storeWords = "，不是地图，不能删除、打开或载入。\r\nQuenmark保存原文件的文件夹：";
+    const Row rows[] = {
+        {"the game folder set through a link to the folder in the library", above, gameLink, "流星", "“流星”是流星目录", true},
+        {"the library set through a link to the folder above the game", libraryLink, realGame, "流星", "“流星”是流星目录", true},
+        {"a link in the library to the folder above the game", world / "lib", realGame, "uplink", "“uplink”包含流星目录", true},
+        {"the library on a drive mapped to the folder above the game", drive.drive() + "\\", realGame, "流星", "“流星”是流星目录", true},
+        {"the game on such a drive", world.path(), drive.drive() + "\\流星", "above", "“above”包含流星目录", true},
+        {"a link to the store", world / "lib", gameLink, "storelink",
+         "“storelink”是Quenmark保存原文件的文件夹" + storeWords + gameLink + "\\Quenmark备份", false},
+        {"a link into a store set aside", world / "lib", realGame, "asidelink",
+         "“asidelink”在Quenmark保存原文件的文件夹里" + storeWords + aside, false},
+    };
+    // Selects the entry as listed from the library, or puts it into the
+    // list by hand when the list does not offer it; whether it was listed.
+    const auto select = [](const std::string& folder, const char* entry) {
+        ui::mapDir = folder;
+        refreshMapList();
+        for (int i = 0; i < maplist::count(); ++i) {
+            if (maplist::text(i) == entry) {
+                maplist::select(i);
+                return true;
+            }
+        }
+        maplist::add(entry);
+        maplist::select(maplist::count() - 1);
+        return false;
+    };
+    const auto before = snapshotTree(world.path());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ui::gameDir = row.gameFolder;
+        for (const char* verb : {"删除", "载入"}) {
+            const bool deleting = verb == std::string("删除");
+            EXPECT_EQ(row.listed, select(row.library, row.entry));
+            std::string expected = row.refusal;
+            if (row.listed) expected += std::string("，不能作为地图") + verb + "。\r\n流星目录：" + row.gameFolder;
+            DialogWatcher watcher({IDOK});
+            if (deleting) deleteSelectedMap();
+            else loadSelectedMap();
+            const auto& seen = watcher.join();
+            ASSERT_EQ(1u, seen.size());
+            expectBox(seen[0], deleting ? kBrindlow : kInfo, expected, true);
+            EXPECT_EQ("", describeDifference(before, snapshotTree(world.path())));
+        }
+    }
+    for (const char* link : {"outside\\gamelink", "outside\\liblink", "lib\\uplink", "lib\\storelink", "lib\\asidelink"})
+        removeUnixLink(world / link);
+}
+
+// Where a folder's identity cannot be read now, nothing proves what it is:
+// it is neither deleted nor loaded, and the box says which and why.
+TEST_F(DeleteMapTest, AFolderThatCannotBeCheckedIsLeftAlone)
+{
+    makeMap("m1", {"a.txt"});
+    ASSERT_TRUE(listAndSelect("m1"));
+    files::setIdentityFault([](const wchar_t* path) -> DWORD {
+        return std::wcsstr(path, L"\\m1") ? ERROR_ACCESS_DENIED : 0;
+    });
+    const std::string why = "无法确认“m1”是不是流星目录或Quenmark保存原文件的文件夹（" + (library / "m1") + "：" +
+                            text::systemReason(ERROR_ACCESS_DENIED) + "），所以没有";
+    for (const char* verb : {"删除", "载入"}) {
+        DialogWatcher watcher({IDOK});
+        if (verb == std::string("删除")) deleteSelectedMap();
+        else loadSelectedMap();
+        const auto& seen = watcher.join();
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ(why + verb + "它。", seen[0].text);
+        ASSERT_TRUE(listAndSelect("m1"));
+    }
+    files::setIdentityFault(nullptr);
+    EXPECT_EQ("a.txt", readFile(library / "m1\\a.txt"));
+    EXPECT_FALSE(exists(game / "a.txt"));
+}
+
+// A map removed behind the program's back: "是" finds nothing to delete,
+// says nothing, and the list is read again at once.
+TEST_F(DeleteMapTest, AMapAlreadyGoneIsPassedOverInSilence)
+{
+    makeMap("m1", {"a.txt"});
+    makeMap("m2");
+    ASSERT_TRUE(listAndSelect("m1"));
+    removeTree(library / "m1");
+    DialogWatcher watcher({IDYES, IDOK});
+    deleteSelectedMap();
+    const auto& seen = watcher.finish();
+    ASSERT_EQ(1u, seen.size()) << "the question only";
+    EXPECT_EQ("是否删除m1？", seen[0].text);
+    ASSERT_EQ(1, maplist::count()) << "the list was read again";
+    EXPECT_EQ("m2", maplist::text(0));
 }
 
 TEST_F(DeleteMapTest, AMapNameEndingInA5CTrailByteIsDeleted)
@@ -565,13 +712,16 @@ protected:
     }
 };
 
-TEST_F(MapLibraryStoreTest, TheStoreIsNotListedButMapsNamedAlikeAre)
+// A store set aside keeps the store's name at its start: no name that
+// begins so is a map.
+TEST_F(MapLibraryStoreTest, NoNameBeginningAsTheStoresIsListedButMapsNamedAlikeAre)
 {
     makeMap("m1");
-    makeMap("Quenmark备份 (2)");
     makeMap("~Quenmark备份");
+    makeMap("备份Quenmark");
     makeMap("AB~1");  // looks like a short name, is a map's own
-    for (const char* spelling : {kStore, "QUENMARK备份"}) {
+    for (const char* spelling : {kStore, "QUENMARK备份", "Quenmark备份 (2)", "Quenmark备份（损坏 2026-12-14）",
+                                 "quenmark备份（损坏 2026-12-14） 2"}) {
         SCOPED_TRACE(spelling);
         makeMap(spelling, {"0001\\记录.txt"});
         refreshMapList();
@@ -589,8 +739,10 @@ TEST_F(MapLibraryStoreTest, APathNamesTheStoreByItsLongOrItsShortName)
 {
     makeMap(kStore);
     makeMap("Quenmark备份2");
+    makeMap("~Quenmark备份");
     const std::string storeShort = shortNameOf(kStore);
     const std::string otherShort = shortNameOf("Quenmark备份2");
+    const std::string mapShort = shortNameOf("~Quenmark备份");
     struct Row {
         const char* what;
         std::string path;  // empty: the system gave no short name
@@ -600,10 +752,12 @@ TEST_F(MapLibraryStoreTest, APathNamesTheStoreByItsLongOrItsShortName)
         {"its own name", library / kStore, true},
         {"another case", library / "quenMARK备份", true},
         {"a trailing dot the system drops", library / "Quenmark备份. ", true},
-        {"the literal twin with a dot", "\\\\?\\" + library / "Quenmark备份.", false},
+        {"the literal twin with a dot, beginning as the store", "\\\\?\\" + library / "Quenmark备份.", true},
         {"its short name", storeShort.empty() ? storeShort : library / storeShort, true},
-        {"another folder's short name", otherShort.empty() ? otherShort : library / otherShort, false},
-        {"a map named alike", library / "Quenmark备份2", false},
+        {"a name beginning as the store's, by its short name", otherShort.empty() ? otherShort : library / otherShort, true},
+        {"a name beginning as the store's", library / "Quenmark备份2", true},
+        {"a map named alike", library / "~Quenmark备份", false},
+        {"a map's short name", mapShort.empty() ? mapShort : library / mapShort, false},
         {"a folder inside it", library / "Quenmark备份\\0001", false},
     };
     for (const Row& row : rows) {
@@ -616,7 +770,10 @@ TEST_F(MapLibraryStoreTest, APathNamesTheStoreByItsLongOrItsShortName)
     // A listing reports names, told apart by the store's short name.
     RecordStoreFilter filter(library.path());
     if (!otherShort.empty()) {
-        EXPECT_FALSE(filter.isStore(otherShort.c_str())) << otherShort;
+        EXPECT_TRUE(filter.isStore(otherShort.c_str())) << otherShort;
+    }
+    if (!mapShort.empty()) {
+        EXPECT_FALSE(filter.isStore(mapShort.c_str())) << mapShort;
     }
     if (!storeShort.empty()) {
         EXPECT_TRUE(filter.isStore(storeShort.c_str())) << storeShort;
@@ -625,21 +782,29 @@ TEST_F(MapLibraryStoreTest, APathNamesTheStoreByItsLongOrItsShortName)
     EXPECT_FALSE(filter.isStore("AB~1"));
 }
 
-TEST_F(MapLibraryStoreTest, DeletingOrOpeningTheStoreIsRefusedAndItStays)
+TEST_F(MapLibraryStoreTest, DeletingOpeningOrLoadingAStoreIsRefusedAndItStays)
 {
     makeMap(kStore, {"0001\\记录.txt"});
+    const char kAside[] = "Quenmark备份（损坏 2026-12-14）";
+    makeMap(kAside, {"0001\\记录.txt"});
     const std::string storeShort = shortNameOf(kStore);
+    const std::string asideShort = shortNameOf(kAside);
     struct Row {
         const char* what;
         void (*command)();
         std::string entry;  // empty: the system gave no short name
+        const char* named;  // the store the box names
     };
     const Row rows[] = {
-        {"delete by its name", deleteSelectedMap, kStore},
-        {"delete in another case", deleteSelectedMap, "QUENMARK备份"},
-        {"delete by its short name", deleteSelectedMap, storeShort},
-        {"open by its name", openSelectedMapFolder, kStore},
-        {"open by its short name", openSelectedMapFolder, storeShort},
+        {"delete by its name", deleteSelectedMap, kStore, kStore},
+        {"delete in another case", deleteSelectedMap, "QUENMARK备份", kStore},
+        {"delete by its short name", deleteSelectedMap, storeShort, kStore},
+        {"open by its name", openSelectedMapFolder, kStore, kStore},
+        {"open by its short name", openSelectedMapFolder, storeShort, kStore},
+        {"delete one set aside", deleteSelectedMap, kAside, kAside},
+        {"delete one set aside by its short name", deleteSelectedMap, asideShort, kAside},
+        {"open one set aside", openSelectedMapFolder, kAside, kAside},
+        {"load one set aside", loadSelectedMap, kAside, kAside},
     };
     for (const Row& row : rows) {
         if (row.entry.empty()) {
@@ -653,8 +818,9 @@ TEST_F(MapLibraryStoreTest, DeletingOrOpeningTheStoreIsRefusedAndItStays)
         row.command();
         const auto& seen = watcher.join();
         ASSERT_EQ(1u, seen.size());
-        expectBox(seen[0], kInfo, "Quenmark备份是Quenmark保存原文件的文件夹，不是地图，不能删除、打开或载入。", true);
+        expectBox(seen[0], kInfo, std::string(row.named) + "是Quenmark保存原文件的文件夹，不是地图，不能删除、打开或载入。", true);
         EXPECT_EQ("0001\\记录.txt", readFile(library / "Quenmark备份\\0001\\记录.txt"));
+        EXPECT_EQ("0001\\记录.txt", readFile(library / kAside + "\\0001\\记录.txt"));
     }
 }
 

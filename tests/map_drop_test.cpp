@@ -15,6 +15,7 @@
 #include "record/install_store.h"
 #include "support/drops.h"
 #include "support/map_fixture.h"
+#include "support/unix_link.h"
 #include "support/zip_writer.h"
 #include "ui/map_commands.h"
 #include "ui/map_library.h"
@@ -288,6 +289,138 @@ TEST_F(MapDropTest, WhatCannotBeAMapIsNamedAndNothingChanges)
     EXPECT_TRUE(seen[0].hasIcon);
     EXPECT_EQ("", describeDifference(before, snapshotTree(library.path())));
     EXPECT_EQ((std::vector<std::string>{"已有"}), listedMaps());
+}
+
+// A drop never replaces one of the player's folders, however the library
+// reaches it: the new map takes the next free name without a question, and
+// one box says so.
+TEST_F(MapDropTest, APlayerFolderIsNeverReplacedTheNewMapIsNumbered)
+{
+    const bool links = canMakeUnixLinks();
+    writeTreeFile(library.path(), "流星\\game.exe", "the game");
+    writeTreeFile(library.path(), "流星\\Quenmark备份\\0001\\原文件\\unit.ini", "saved");
+    writeTreeFile(library.path(), "外层\\流星\\game.exe", "the other game");
+    if (links) {
+        ASSERT_TRUE(makeUnixLink(library / "流星", library / "gamelink"));
+        ASSERT_TRUE(makeUnixLink(library / "流星\\Quenmark备份", library / "storelink"));
+    }
+    struct Row {
+        const char* what;
+        std::string gameFolder;
+        const char* name;
+        bool archive;
+        bool needsLinks;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"the game folder, a folder dropped", library / "流星", "流星", false, false, "“流星”是流星目录"},
+        {"the game folder, an archive dropped", library / "流星", "流星", true, false, "“流星”是流星目录"},
+        {"the folder holding the game", library / "外层\\流星", "外层", false, false, "“外层”包含流星目录"},
+        {"a folder inside the game folder", library.path(), "外层", true, false, "“外层”在流星目录里"},
+        {"a link to the game folder", library / "流星", "gamelink", false, true, "“gamelink”是流星目录"},
+        {"a link to the store", library / "流星", "storelink", true, true,
+         "“storelink”是Quenmark保存原文件的文件夹"},
+    };
+    for (const Row& row : rows) {
+        if (row.needsLinks && !links) continue;
+        SCOPED_TRACE(row.what);
+        ui::gameDir = row.gameFolder;
+        const std::string source = downloads / row.name + (row.archive ? ".zip" : "");
+        if (row.archive) writeFile(source, mapArchive());
+        else writeMapFolder(source);
+        const std::string numbered = std::string(row.name) + " (2)";
+        const auto before = snapshotTree(library.path());
+
+        const auto seen = drop({source}, {IDOK, IDOK});
+
+        ASSERT_EQ(1u, seen.size()) << "no question, one report";
+        EXPECT_EQ(kInfo, seen[0].caption);
+        EXPECT_EQ("下列拖入的地图改用了新的名字，地图目录中同名的文件夹没有被替换：\r\n“" + numbered + "”（" +
+                      row.why + "）",
+                  seen[0].text);
+        EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / numbered)));
+        auto after = snapshotTree(library.path());
+        for (auto it = after.begin(); it != after.end();)
+            it = it->first.compare(0, numbered.size(), numbered) == 0 ? after.erase(it) : std::next(it);
+        EXPECT_EQ("", describeDifference(before, after));
+        EXPECT_EQ(numbered, selected());
+        removeTree(library / numbered);
+        removeTree(source);
+    }
+    if (links) {
+        removeUnixLink(library / "gamelink");
+        removeUnixLink(library / "storelink");
+    }
+}
+
+// No name that begins as the store's is a map, so none is made by a drop:
+// with the library in the game folder such a drop would have replaced the
+// store with its saved originals.
+TEST_F(MapDropTest, ANameBeginningAsTheStoresIsNoMapName)
+{
+    ui::gameDir = library.path();
+    writeTreeFile(library.path(), "Quenmark备份\\0001\\原文件\\unit.ini", "saved");
+    writeMapFolder(downloads / "Quenmark备份");
+    writeFile(downloads / "quenmark备份.zip", mapArchive());
+    writeMapFolder(downloads / "Quenmark备份（损坏 2026-12-14）");
+    const auto before = snapshotTree(library.path());
+    const std::string reason = "（以Quenmark备份开头的名字留给Quenmark保存原文件的文件夹，不能用作地图名）\r\n";
+
+    const auto seen = drop({downloads / "Quenmark备份", downloads / "quenmark备份.zip",
+                            downloads / "Quenmark备份（损坏 2026-12-14）"});
+
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(kNotAdded + (downloads / "Quenmark备份") + reason + (downloads / "quenmark备份.zip") + reason +
+                  (downloads / "Quenmark备份（损坏 2026-12-14）") + reason + "\r\n" + kWhatCanBeDropped,
+              seen[0].text);
+    EXPECT_EQ("", describeDifference(before, snapshotTree(library.path())));
+}
+
+// An old map that is a link goes as a link alone, never with what it leads
+// to. Wine keeps such a link (it cannot remove a Unix link through the
+// system's calls): the new map is numbered then, and the box says why.
+TEST_F(MapDropTest, AnOldMapThatIsALinkGoesAsALinkAlone)
+{
+    if (!canMakeUnixLinks()) GTEST_SKIP() << "needs Wine's Unix links";
+    TempDir outside("qmoutside");
+    writeTreeFile(outside.path(), "target\\keep.txt", "must survive");
+    ASSERT_TRUE(makeUnixLink(outside / "target", library / "链接图"));
+    for (bool archive : {false, true}) {
+        SCOPED_TRACE(archive ? "archive" : "folder");
+        const std::string source = downloads / (archive ? "链接图.zip" : "链接图");
+        if (archive) writeFile(source, mapArchive());
+        else writeMapFolder(source);
+
+        const auto seen = drop({source}, {IDYES, IDOK});
+
+        EXPECT_EQ("must survive", readFile(outside / "target\\keep.txt"));
+        EXPECT_EQ((std::vector<std::string>{"keep.txt"}), [&] {
+            std::vector<std::string> names;
+            for (const auto& item : snapshotTree(outside / "target")) names.push_back(item.first);
+            return names;
+        }()) << "nothing was added to what the link leads to";
+        ASSERT_LE(1u, seen.size());
+        EXPECT_EQ(std::string("地图目录中已有地图“链接图”。\r\n\r\n是：用拖入的") + (archive ? "压缩包" : "文件夹") +
+                      "替换它\r\n否：两个都保留，新的叫“链接图 (2)”\r\n取消：这次拖入的都不加入",
+                  seen[0].text);
+        const bool linkKept = GetFileAttributesA((library / "链接图").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT;
+        const std::string placed = linkKept ? "链接图 (2)" : "链接图";
+        EXPECT_EQ("", describeDifference(expectedMapTree(), snapshotTree(library / placed)));
+        if (linkKept) {
+            ASSERT_EQ(2u, seen.size());
+            EXPECT_EQ("下列拖入的地图改用了新的名字，地图目录中同名的文件夹没有被替换：\r\n“链接图 (2)”（“链接图”是一个链接，"
+                      "Windows没有让Quenmark只删除链接本身）",
+                      seen[1].text);
+            removeTree(library / placed);
+        } else {
+            EXPECT_EQ(1u, seen.size());
+            removeTree(library / placed);
+            ASSERT_TRUE(makeUnixLink(outside / "target", library / "链接图"));
+        }
+        EXPECT_EQ(placed, selected());
+        removeTree(source);
+    }
+    removeUnixLink(library / "链接图");
 }
 
 // A dropped folder that replaces a loaded map of the same name: the game

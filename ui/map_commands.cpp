@@ -9,6 +9,7 @@
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "ui/edit_box.h"
+#include "ui/folder_guard.h"
 #include "ui/folder_settings.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
@@ -88,18 +89,14 @@ std::string deleteQuestion(const std::string& entry)
     return question;
 }
 
-// A listed "map" that is the game folder, or holds it (a library set to
-// the folder above the game): deleting it would delete the game with the
-// originals its store keeps. Says so in a box and returns true.
-bool refuseGameFolder(const std::string& map, const std::string& entry)
+// A map folder that is one of the player's folders, or lies in one, as
+// `use` must not touch it (folder_guard.h): says so in a box and returns
+// true.
+bool refusePlayerFolder(const std::string& map, MapUse use, const char* caption = "")
 {
-    if (gameDir.empty()) return false;
-    const std::string folder = paths::fullPath(map);
-    const std::string game = paths::fullPath(gameDir);
-    const bool same = paths::sameName(folder, game);
-    if (!same && !paths::isInside(game, folder)) return false;
-    showMessage("“" + entry + (same ? "”是流星目录" : "”包含流星目录") + "，不能作为地图删除。\r\n流星目录：" + gameDir,
-                MB_ICONWARNING, kDeleteCaption);
+    const std::string refusal = playerFolderRefusal(map, selectedMapName(), use);
+    if (refusal.empty()) return false;
+    showMessage(refusal, MB_ICONWARNING, caption);
     return true;
 }
 
@@ -137,7 +134,7 @@ void loadSelectedMap()
         reportNoShellForm();
         return;
     }
-    if (refuseRecordStore(map)) return;
+    if (refuseRecordStore(map) || refusePlayerFolder(map, MapUse::Load)) return;
     const std::string extra = extraFolderLevel(map);
     if (!extra.empty() &&
         showMessage("这张地图里只有一个文件夹“" + extra + "”，\r\n流星目录里没有同名的文件夹。\r\n"
@@ -179,9 +176,10 @@ void deleteSelectedMap()
     const std::string map = selectedMapPath();
     if (map.empty()) {
         reportNothingSelected();
-    } else if (!refuseRecordStore(map) && !refuseGameFolder(map, selectedMapName())) {
+    } else if (!refuseRecordStore(map) && !refusePlayerFolder(map, MapUse::Delete, kDeleteCaption)) {
         const std::string entry = selectedMapName();
         const MessageAnswer answer = showMessage(deleteQuestion(entry), MB_YESNO, kDeleteCaption);
+        // A folder that was gone already is no news: the list shows it gone.
         if (answer == MessageAnswer::Yes && files::deleteFolderTree(map))
             showMessage("地图" + entry + "已删除！", MB_ICONINFORMATION, kDeleteCaption);
     }
@@ -191,7 +189,7 @@ void deleteSelectedMap()
 void openSelectedMapFolder()
 {
     const std::string map = selectedMapPath();
-    if (map.empty() || refuseRecordStore(map)) return;
+    if (map.empty() || refuseRecordStore(map) || refusePlayerFolder(map, MapUse::Open)) return;
     // "open" on anything but a folder would run or open a file.
     if (!files::folderExists(map)) return;
     const std::string forShell = paths::shellPath(map);

@@ -14,8 +14,10 @@
 #include "common/gbk_path.h"
 #include "common/path_forms.h"
 #include "common/system_reason.h"
-#include "ui/folder_settings.h"
 #include "record/install_store.h"
+#include "record/player_folders.h"
+#include "ui/folder_guard.h"
+#include "ui/folder_settings.h"
 #include "ui/map_commands.h"
 #include "ui/map_library.h"
 #include "ui/map_list.h"
@@ -23,6 +25,7 @@
 #include "ui/progress_dialog.h"
 #include "ui/protected_folder.h"
 #include "ui/record_commands.h"
+#include "ui/record_store_name.h"
 #include "ui/shell_ops.h"
 #include "ui/unpack_fault_text.h"
 
@@ -35,6 +38,7 @@ constexpr char kOtherArchiveReason[] = "Quenmark读不了这种压缩包";
 constexpr char kOtherArchiveAdvice[] =
     ".rar、.7z等压缩包请先用解压软件解压，再把解压出来的地图文件夹拖到窗口上；"
     "也可以把地图文件夹放进地图目录，然后选择“刷新”。";
+constexpr char kStoreNameReason[] = "以Quenmark备份开头的名字留给Quenmark保存原文件的文件夹，不能用作地图名";
 constexpr std::size_t kMostNamesListed = 10;
 // An archive declaring this much shows its progress dialog at once: at
 // some 50-60 MB a second under Wine it takes over half a second anyway.
@@ -53,11 +57,17 @@ struct Addition {
 
 struct Outcome {
     std::vector<Addition> added;
+    std::vector<std::string> renamed;   // "“new name”（why the old one stayed）", one each
     std::vector<std::string> failures;  // "path（reason）", one each
     std::size_t refused = 0;            // items the system refused the library
 };
 
 std::string notAddedLine(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
+
+std::string renamedLine(const std::string& name, const std::string& reason)
+{
+    return "“" + name + "”（" + reason + "）";
+}
 
 // A failure to write into the library: the system's refusal is counted
 // for one offer to run as administrator, any other is listed.
@@ -89,6 +99,7 @@ const char* classify(const std::string& path, const std::string& home, Addition*
         addition->name = archive::mapNameFromArchivePath(path);
     }
     if (!archive::isValidMapName(addition->name)) return "它的名字不能用作地图名";
+    if (record::beginsWithStoreName(addition->name)) return kStoreNameReason;
     addition->source = path;
     return nullptr;
 }
@@ -105,12 +116,26 @@ void reportNotAdded(const std::vector<std::string>& lines, const std::string& fo
     showMessage(report, MB_ICONWARNING);
 }
 
+// One box for the maps that took a new name because the folder of their
+// own name was not to be replaced.
+void reportRenamed(const std::vector<std::string>& lines)
+{
+    std::string report = "下列拖入的地图改用了新的名字，地图目录中同名的文件夹没有被替换：";
+    for (std::size_t i = 0; i < lines.size() && i < kMostNamesListed; ++i) report += "\r\n" + lines[i];
+    if (lines.size() > kMostNamesListed)
+        report += "\r\n……另有" + std::to_string(lines.size() - kMostNamesListed) + "项";
+    showMessage(report, MB_ICONINFORMATION);
+}
+
 // Settles every addition's name before anything is copied. A map of the
-// library with that name is asked about; a name that an earlier item of
+// library with that name is asked about, unless it is one of the player's
+// folders (folder_guard.h), which a drop never replaces: the new map is
+// numbered then, and the report says why. A name that an earlier item of
 // the drop takes, or that a file holds, is simply numbered on. False when
 // the player cancelled.
-bool settleNames(const std::string& library, std::vector<Addition>* additions, std::vector<std::string>* failures)
+bool settleNames(const std::string& library, std::vector<Addition>* additions, Outcome* outcome)
 {
+    const record::PlayerFolders player(gameDir);
     std::vector<std::string> reserved;
     const auto isReserved = [&reserved](const std::string& name) {
         for (const std::string& other : reserved)
@@ -120,21 +145,28 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, s
     std::vector<Addition> settled;
     for (Addition& addition : *additions) {
         const std::string numbered = archive::nextFreeMapName(library, addition.name, reserved);
-        if (!isReserved(addition.name) && files::folderExists(paths::childPath(library, addition.name))) {
-            const char* what = addition.kind == Kind::Folder ? "文件夹" : "压缩包";
-            std::string question = "地图目录中已有地图“" + addition.name + "”。\r\n\r\n是：用拖入的" + what +
-                                   "替换它\r\n";
-            if (!numbered.empty()) question += "否：两个都保留，新的叫“" + numbered + "”\r\n";
-            question += "取消：这次拖入的都不加入";
-            const MessageAnswer answer = showMessage(question, MB_YESNOCANCEL | MB_ICONQUESTION);
-            if (answer == MessageAnswer::Cancel) return false;
-            addition.replace = answer == MessageAnswer::Yes;
+        const std::string existing = paths::childPath(library, addition.name);
+        std::string kept;  // why the map of that name may not be replaced
+        if (!isReserved(addition.name) && files::folderExists(existing)) {
+            kept = isRecordStore(existing) ? "“" + addition.name + "”是Quenmark保存原文件的文件夹"
+                                           : replaceRefusal(player, existing, addition.name);
+            if (kept.empty()) {
+                const char* what = addition.kind == Kind::Folder ? "文件夹" : "压缩包";
+                std::string question = "地图目录中已有地图“" + addition.name + "”。\r\n\r\n是：用拖入的" + what +
+                                       "替换它\r\n";
+                if (!numbered.empty()) question += "否：两个都保留，新的叫“" + numbered + "”\r\n";
+                question += "取消：这次拖入的都不加入";
+                const MessageAnswer answer = showMessage(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+                if (answer == MessageAnswer::Cancel) return false;
+                addition.replace = answer == MessageAnswer::Yes;
+            }
         }
         if (!addition.replace) {
             if (numbered.empty()) {
-                failures->push_back(notAddedLine(addition.source, "地图目录中没有可用的名字"));
+                outcome->failures.push_back(notAddedLine(addition.source, "地图目录中没有可用的名字"));
                 continue;
             }
+            if (!kept.empty()) outcome->renamed.push_back(renamedLine(numbered, kept));
             addition.name = numbered;
         }
         reserved.push_back(addition.name);
@@ -142,6 +174,16 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, s
     }
     additions->swap(settled);
     return true;
+}
+
+// A map that was to replace a link got another name: the system kept the
+// link, and nothing is ever moved or removed through one.
+void notePlacedName(Addition* addition, const std::string& placed, Outcome* outcome)
+{
+    if (placed.empty() || placed == addition->name) return;
+    outcome->renamed.push_back(renamedLine(placed, "“" + addition->name + "”是一个链接，Windows没有让Quenmark只删除链接本身"));
+    addition->name = placed;
+    addition->replace = false;
 }
 
 // All folders in one shell copy, each into a work folder of its own (into
@@ -172,10 +214,13 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
     if (!copyEachWithShellProgress(sources, destinations)) return;
     for (std::size_t i = 0; i < works.size(); ++i) {
         DWORD error = 0;
+        std::string placed;
         if (works[i]->adoptCopiedFolder(paths::lastName(copying[i]->source), &error) &&
-            works[i]->install(copying[i]->name, copying[i]->replace, &error))
-            outcome->added.push_back(*copying[i]);
-        else
+            works[i]->install(copying[i]->name, copying[i]->replace, &error, &placed)) {
+            Addition added = *copying[i];
+            notePlacedName(&added, placed, outcome);
+            outcome->added.push_back(added);
+        } else
             noteFailure(outcome, copying[i]->source, error, text::systemReason(error));
     }
 }
@@ -194,9 +239,11 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
         };
         done = archive::unpackMapArchive(zip.source, library, zip.name, options, &result);
     }
-    if (done)
-        outcome->added.push_back(zip);
-    else if (result.outcome == archive::Outcome::WriteFailed)
+    if (done) {
+        Addition added = zip;
+        notePlacedName(&added, result.mapName, outcome);
+        outcome->added.push_back(added);
+    } else if (result.outcome == archive::Outcome::WriteFailed)
         noteFailure(outcome, zip.source, result.error, unpackFaultText(result, zip.name));
     else if (result.outcome != archive::Outcome::Cancelled)
         outcome->failures.push_back(notAddedLine(zip.source, unpackFaultText(result, zip.name)));
@@ -265,7 +312,7 @@ void addDroppedMaps(const std::vector<std::string>& paths)
     // What an earlier run left half done must not count as taken names.
     archive::cleanUpLeftovers(library);
     Outcome outcome;
-    if (!settleNames(library, &additions, &outcome.failures)) return;
+    if (!settleNames(library, &additions, &outcome)) return;
 
     std::vector<Addition> folders;
     for (const Addition& addition : additions)
@@ -276,6 +323,7 @@ void addDroppedMaps(const std::vector<std::string>& paths)
 
     refreshMapList();
     selectFirstAdded(outcome.added);
+    if (!outcome.renamed.empty()) reportRenamed(outcome.renamed);
     if (!outcome.failures.empty()) reportNotAdded(outcome.failures);
     if (outcome.refused)
         offerAdministratorRun(library, std::to_string(outcome.refused) + "项拖入的地图没有加入地图目录。");

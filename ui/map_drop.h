@@ -13,8 +13,14 @@
 //   anything is copied: Yes replaces that map (it goes only once the new
 //   one is in place), No keeps both and numbers the new one " (2)",
 //   " (3)", ..., Cancel adds nothing of the drop.
+// - One of the player's folders (the game folder, a folder holding it or
+//   in it, a store; ui/folder_guard.h) is never replaced, and nothing is
+//   moved through a link: the new map is numbered without a question, and
+//   one box afterwards says which maps took a new name and why. An old map
+//   that is a link goes as a link alone, never with what it leads to.
 // - Anything else (a plain file, the library itself, a folder inside it or
-//   holding it, a name no map can have, a drop with no library listed) is
+//   holding it, a name no map can have or one beginning with the store's,
+//   a drop with no library listed) is
 //   named in a box that says what can be dropped, and left alone; an
 //   archive of another kind (.rar, .7z, ...) gets the advice to unpack it
 //   with an archiver first.

@@ -1,8 +1,12 @@
 #include "ui/map_library.h"
 
+#include <memory>
+
 #include "archive/map_unpack.h"
 #include "common/folder_listing.h"
 #include "common/non_copyable.h"
+#include "common/path_forms.h"
+#include "record/player_folders.h"
 #include "ui/folder_settings.h"
 #include "ui/main_window.h"
 #include "ui/map_list.h"
@@ -40,7 +44,8 @@ void refreshMapList()
     if (g_listedLibrary.empty()) return;
 
     RecordStoreFilter store(g_listedLibrary);
-    files::forEachEntry(g_listedLibrary + "\\*", [&store](const WIN32_FIND_DATAA& entry) {
+    std::unique_ptr<record::PlayerFolders> player;  // read at the first link, if any
+    files::forEachEntry(g_listedLibrary + "\\*", [&](const WIN32_FIND_DATAA& entry) {
         if (!files::isFolder(entry)) return;
         // A map being added is unpacked or copied in a work folder of the
         // library; it is listed once it has its name.
@@ -48,6 +53,13 @@ void refreshMapList()
         // A library that is also the game folder holds the install record's
         // store, which no map command may touch.
         if (store.isStore(entry.cFileName)) return;
+        // A link or junction leads anywhere under any name, a store too.
+        if (files::isLink(entry)) {
+            if (!player) player = std::make_unique<record::PlayerFolders>(gameDir);
+            const auto kind = player->relationOf(paths::childPath(g_listedLibrary, entry.cFileName)).kind;
+            if (kind == record::FolderRelation::Kind::IsStore || kind == record::FolderRelation::Kind::InsideStore)
+                return;
+        }
         maplist::add(entry.cFileName);
     });
     if (maplist::count() > 0) maplist::select(0);

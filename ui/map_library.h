@@ -10,8 +10,9 @@ namespace ui {
 
 // Re-reads mapDir (folder_settings.h) into the list and selects the first entry. The list
 // remembers the folder it was read from (see listedLibrary). Unpack work
-// folders and the install record's store (record_store_name.h) are no maps
-// and are left out.
+// folders, the install record's store and every store set aside
+// (record_store_name.h), and a link that leads into one of them
+// (record/player_folders.h), are no maps and are left out.
 void refreshMapList();
 
 // The library folder the list's entries were read from at the last refresh;

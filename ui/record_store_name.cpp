@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "common/folder_listing.h"
 #include "common/gbk_path.h"
 #include "common/path_forms.h"
 #include "record/install_store.h"
+#include "record/player_folders.h"
 #include "ui/message_box.h"
 
 namespace ui {
@@ -18,10 +20,7 @@ constexpr std::size_t kLongestShortName = 12;
 
 bool isStoreName(const char* name, std::size_t length)
 {
-    // Folding the case keeps the length: another length is never the store's,
-    // and most names are told apart without copying them.
-    return length == std::strlen(record::kStoreName) &&
-           paths::sameName(std::string(name, length), record::kStoreName);
+    return record::beginsWithStoreName(std::string(name, length));
 }
 
 // The system's short names hold a "~" of their own; a GBK trail byte may be
@@ -60,13 +59,18 @@ bool RecordStoreFilter::isStore(const char* name)
     const std::size_t length = std::strlen(name);
     if (isStoreName(name, length)) return true;
     if (!mayBeShortName(name, length)) return false;
-    if (!shortNameKnown_) {
-        shortNameKnown_ = true;
-        const std::string store = paths::childPath(folder_, record::kStoreName);
-        if (!store.empty()) shortName_ = paths::lastName(otherForm(GetShortPathNameA, store));
-        if (isStoreName(shortName_.data(), shortName_.size())) shortName_.clear();
+    if (!shortNamesKnown_) {
+        shortNamesKnown_ = true;
+        files::forEachEntry(paths::join(folder_, std::string(record::kStoreName) + "*"),
+                            [this](const WIN32_FIND_DATAA& entry) {
+                                const char* shortName = entry.cAlternateFileName;
+                                if (shortName[0] && isStoreName(entry.cFileName, std::strlen(entry.cFileName)))
+                                    shortNames_.push_back(shortName);
+                            });
     }
-    return !shortName_.empty() && paths::sameName(name, shortName_);
+    for (const std::string& shortName : shortNames_)
+        if (paths::sameName(name, shortName)) return true;
+    return false;
 }
 
 bool isRecordStore(const std::string& path)
@@ -84,15 +88,22 @@ bool isRecordStore(const std::string& path)
     return isStoreName(longName.data(), longName.size());
 }
 
-std::string recordStoreRefusal()
+std::string recordStoreRefusal(const std::string& name)
 {
-    return std::string(record::kStoreName) + "是Quenmark保存原文件的文件夹，不是地图，不能删除、打开或载入。";
+    return name + "是Quenmark保存原文件的文件夹，不是地图，不能删除、打开或载入。";
 }
+
+std::string recordStoreRefusal() { return recordStoreRefusal(record::kStoreName); }
 
 bool refuseRecordStore(const std::string& mapPath)
 {
     if (!isRecordStore(mapPath)) return false;
-    showMessage(recordStoreRefusal(), MB_ICONWARNING);
+    // The exact store is named as the program names it; a store set aside,
+    // or one reached by its short name, by the name it has.
+    std::string name = paths::lastName(otherForm(GetLongPathNameA, mapPath));
+    if (name.empty()) name = paths::lastName(mapPath);
+    if (!record::beginsWithStoreName(name) || paths::sameName(name, record::kStoreName)) name = record::kStoreName;
+    showMessage(recordStoreRefusal(name), MB_ICONWARNING);
     return true;
 }
 

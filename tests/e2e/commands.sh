@@ -63,6 +63,26 @@ answer 1
 [[ ! -e $maps/沙漠古城 ]] || fail "Yes kept the map"
 check_eq "list re-read" "冰雪王国" "$(list_items)"
 
+# A map removed behind the program's back while the question shows: Yes
+# finds nothing to delete, says nothing, and the list is read again.
+mkdir -p "$maps/草原"
+pointer_to 230 150
+xdotool click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.5
+select_entry "草原"
+pointer_to 130 187
+xdotool click 1
+{ read -r caption; read -r text; } < <(dialog)
+check_eq "gone map question" "是否删除草原？" "$text"
+rmdir "$maps/草原"
+answer 6
+wait_idle
+sleep 0.5
+! probe dialog >/dev/null 2>&1 || fail "a box about a map that was gone already"
+check_eq "gone map, list re-read" "冰雪王国" "$(list_items)"
+
 # A double click opens the map's folder in the shell.
 windows_before=$(visible_windows)
 pointer_to 230 "$(item_y 0)"

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "common/folder_identity.h"
+
 namespace testing_support {
 
 namespace {
@@ -35,6 +37,8 @@ std::wstring unixName(const std::string& windowsPath)
     return wide;
 }
 
+// "ln -sT": a link name that exists already (a drive another test mapped
+// meanwhile) makes ln fail, never a link inside what that name leads to.
 const wchar_t kLn[] = L"Z:\\bin\\ln";
 const wchar_t kRm[] = L"Z:\\bin\\rm";
 
@@ -74,7 +78,7 @@ bool makeUnixLink(const std::string& target, const std::string& link)
     const std::wstring from = unixName(target);
     const std::wstring to = unixName(link);
     if (from.empty() || to.empty()) return false;
-    return startUnix(kLn, L"ln -s \"" + from + L"\" \"" + to + L"\"") && waitForPresence(link, true);
+    return startUnix(kLn, L"ln -sT \"" + from + L"\" \"" + to + L"\"") && waitForPresence(link, true);
 }
 
 bool removeUnixLink(const std::string& link)
@@ -106,7 +110,7 @@ bool makeUnixDrive(char letter, const std::string& target)
     const std::wstring from = unixName(target);
     const std::wstring to = driveLinkName(letter);
     if (from.empty() || to.empty()) return false;
-    return startUnix(kLn, L"ln -s \"" + from + L"\" \"" + to + L"\"") &&
+    return startUnix(kLn, L"ln -sT \"" + from + L"\" \"" + to + L"\"") &&
            waitForPresence(std::string(1, letter) + ":\\", true);
 }
 
@@ -116,6 +120,30 @@ bool removeUnixDrive(char letter)
     if (name.empty()) return false;
     return startUnix(kRm, L"rm -f \"" + name + L"\"") &&
            waitForPresence(std::string(1, letter) + ":\\", false);
+}
+
+MappedDrive::MappedDrive(const std::string& folder)
+{
+    // Another test running beside this one may map the same free letter in
+    // the same moment: the letter is ours only when it reaches our folder.
+    const files::IdentityRead wanted = files::readIdentity(folder);
+    if (wanted.state != files::IdentityRead::State::Known) return;
+    const DWORD used = GetLogicalDrives();
+    for (char letter = 'P'; letter >= 'G'; --letter) {
+        if (used & (1u << (letter - 'A'))) continue;
+        const std::string drive = std::string(1, letter) + ":";
+        if (!makeUnixDrive(letter, folder)) continue;
+        const files::IdentityRead reached = files::readIdentity(drive + "\\");
+        if (reached.state == files::IdentityRead::State::Known && reached.identity == wanted.identity) {
+            drive_ = drive;
+            return;
+        }
+    }
+}
+
+MappedDrive::~MappedDrive()
+{
+    if (!drive_.empty()) removeUnixDrive(drive_[0]);
 }
 
 }  // namespace testing_support

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "common/non_copyable.h"
+
 namespace testing_support {
 
 // True when this process runs under Wine with the means above.
@@ -30,5 +32,19 @@ bool removeUnixLink(const std::string& link);
 // root is visible.
 bool makeUnixDrive(char letter, const std::string& target);
 bool removeUnixDrive(char letter);
+
+// A free drive letter of its own mapped to `folder` for its lifetime (what
+// "subst" does on Windows; Wine's own subst and "mklink /J" make nothing),
+// so a failing guard could only ever reach that folder. drive() is "X:",
+// or empty when no letter could be mapped.
+class MappedDrive : NonCopyable {
+public:
+    explicit MappedDrive(const std::string& folder);
+    ~MappedDrive();
+    const std::string& drive() const { return drive_; }
+
+private:
+    std::string drive_;
+};
 
 }  // namespace testing_support
