@@ -23,22 +23,39 @@ namespace record {
 DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out, ReadBuffers& buffers);
 
 // The SHA-256 print of a file that a load wrote, read through a handle
-// that also flushes it to the disk afterwards, so that the file is opened
-// once for both. A file that cannot be opened for writing (read-only, or
-// held by another program) is printed all the same and left to the system
-// to write back. 0, or the Windows error of reading.
-DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, ReadBuffers& buffers);
+// that then flushes it to the disk, so that the file is opened once for
+// both. 0, or the Windows error of reading. `unflushed` gets 0 once the
+// bytes are on the disk, or why they may not be: the file could not be
+// opened for writing (held by another program) or the flush failed. Only
+// a file whose bytes are on the disk may be vouched for. A read-only file
+// has the attribute lifted while it is open.
+DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, ReadBuffers& buffers, DWORD* unflushed);
 
 enum class Sameness { Same, Different, Unknown };
 
 // Whether two files hold the same bytes, read side by side; `firstPrint`,
 // when given, gets the SHA-256 print of the first file's bytes when they
 // are the same (none if the system could not hash). Unknown (with the
-// Windows error) when either cannot be read. With `flushFirst`, the first
+// Windows error) when either cannot be read. With `unflushed`, the first
 // file, when the same, is also flushed to the disk through the handle that
-// read it, as fingerprintAndFlush does.
+// read it, as fingerprintAndFlush does it.
 Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint,
-                      DWORD* error, ReadBuffers& buffers, bool flushFirst = false);
+                      DWORD* error, ReadBuffers& buffers, DWORD* unflushed = nullptr);
+
+// What a copy of `source` at `copy` holds: all of source's bytes, the first
+// of them only (a copy stopped part-way; an empty file too), or anything
+// else, a longer file included. `copyPrint` gets the SHA-256 print of the
+// copy's bytes for Whole and CutShort; the copy is then flushed as
+// fingerprintAndFlush does it (`unflushed`). Unknown (with the Windows
+// error) when either cannot be read.
+enum class Copied { Whole, CutShort, Other, Unknown };
+Copied compareCopy(const std::string& copy, const std::string& source, Fingerprint* copyPrint, DWORD* error,
+                   ReadBuffers& buffers, DWORD* unflushed);
+
+// Test seam: asked before each flush of a file a load wrote; an error it
+// returns fails that flush.
+using FlushFault = DWORD (*)(const std::string& path);
+void setFlushFault(FlushFault fault);
 
 // How many files were read for their bytes so far; for the bench.
 std::uint64_t filesReadForContent();

@@ -20,8 +20,9 @@
 // anything.
 //
 // Version 2 records (written before the saved files' sizes and prints were
-// kept) lack the two saved fields; they are read, and written back, as
-// version 3 with those fields unknown. <status> is 待定 (the copy has
+// kept) lack the two saved fields; they are read with those fields
+// unknown, and their first owner fills them in from the saved files and
+// writes them back as version 3 (take_out.h). <status> is 待定 (the copy has
 // not been looked at yet), 候选 (a name the shell's "keep both files" would
 // give a replaced file, recorded only if it appears), 已写入 (in place),
 // 还原中 (being put back) or 移交NNNN (being handed to the newer load NNNN).

@@ -335,7 +335,10 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     result.copyRan = copied;
     // Also after a cancelled or failed copy: what it wrote can be taken out.
     CommandResult settled;
-    const bool recorded = settle(store, record, &settled, &result.notArrived);
+    SettleNotes notes;
+    const bool recorded = settle(store, record, Settling::AfterCopy, &settled, &notes);
+    result.notArrived = notes.notAsMap;
+    result.unsure = std::move(notes.unsure);
     result.unremoved.insert(result.unremoved.end(), settled.unremoved.begin(), settled.unremoved.end());
     result.diskFull = result.notArrived && diskNearlyFull(game);
     if (!recorded) {

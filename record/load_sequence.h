@@ -64,6 +64,11 @@ struct LoadResult {
     // called done counts as failed when any did not arrive.
     unsigned notArrived = 0;
     bool diskFull = false;
+    // Files the copy wrote that the record could not make sure of on the
+    // disk (relative to the game folder): a flush failed, or the file could
+    // not be opened to flush. The record does not vouch for them, so no
+    // take-out removes them or puts an original over them: "not known".
+    std::vector<std::string> unsure;
     bool copyRan = false;  // the copy itself said that it ran to the end
 };
 

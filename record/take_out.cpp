@@ -64,11 +64,11 @@ Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry&
 // Whether two files hold the same bytes: different sizes prove that they
 // do not, the bytes prove that they do.
 Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr, bool flushA = false)
+                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr, DWORD* unflushedA = nullptr)
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
-    switch (compareFiles(a, b, printA, error, buffers, flushA)) {
+    switch (compareFiles(a, b, printA, error, buffers, unflushedA)) {
     case Sameness::Same:      return Match::Yes;
     case Sameness::Different: return Match::No;
     case Sameness::Unknown:   break;
@@ -92,26 +92,19 @@ Outcome outcomeOf(Held held)
 
 // A saved original that is not where its record says: done only when the
 // game file holds its bytes (a put-back that a kill stopped before its
-// record); anything else is not known, and the record keeps the entry.
-// Records without a saved print can only show that the game file no longer
-// holds what the load wrote, which is what a put-back leaves.
+// record); anything else is not known, and the record keeps the entry. A
+// game file that merely differs from what the load wrote proves nothing:
+// the player may have changed it, and the original be lost. An entry
+// without a saved print (its saved file was gone when its record of
+// version 2 earned its prints) is never proven so.
 Outcome missingOriginal(const std::string& target, const Stamp& now, const Entry& e, ReadBuffers& buffers,
                         DWORD* error)
 {
-    if (e.savedPrint.known()) {
-        switch (holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, error)) {
-        case Held::Yes:        return Outcome::Done;
-        case Held::Unreadable: return Outcome::Failed;
-        case Held::No:
-        case Held::NotKnown:   break;
-        }
-    } else if (now.exists && !now.folder) {
-        switch (holdsWhatWasWritten(target, now, e, buffers, error)) {
-        case Held::No:         return Outcome::Done;
-        case Held::Unreadable: return Outcome::Failed;
-        case Held::Yes:
-        case Held::NotKnown:   break;
-        }
+    switch (holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, error)) {
+    case Held::Yes:        return Outcome::Done;
+    case Held::Unreadable: return Outcome::Failed;
+    case Held::No:
+    case Held::NotKnown:   break;
     }
     *error = ERROR_FILE_NOT_FOUND;
     return Outcome::NotKnown;
@@ -170,11 +163,31 @@ Outcome putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers
     return Outcome::Failed;
 }
 
+// Whether the newer load's saved copy of a file holds what the older load
+// wrote there: only then is it the older map's own version, which the
+// older load's take-out may replace with the bytes it displaced, or drop
+// when it displaced none. Anything else is a change the player or the game
+// made between the two loads, kept nowhere but in that copy: the older
+// entry stays, reported as changed, as taking the newer load out first
+// would leave it. The two records prove it without a read; only a print of
+// the legacy kind has the copy read in that kind.
+Outcome newerSavedWhatWasWritten(const Store& store, unsigned newerId, const Entry& theirs, const Entry& e,
+                                 ReadBuffers& buffers, DWORD* error)
+{
+    if (!theirs.savedPrint.known() || !e.print.known()) return Outcome::NotKnown;
+    if (theirs.savedSize != e.size) return Outcome::Changed;
+    if (theirs.savedPrint.kind == e.print.kind) return theirs.savedPrint == e.print ? Outcome::Done : Outcome::Changed;
+    Fingerprint saved;
+    if ((*error = fingerprintFile(store.savedPath(newerId, theirs.path), e.print.kind, &saved, buffers)))
+        return Outcome::Failed;
+    return saved == e.print ? Outcome::Done : Outcome::Changed;
+}
+
 // A hand-over of a replaced file moves the older load's saved bytes (the
-// game's own, or an older map's) over the newer load's (the older load's
-// own version, which goes with it).
-Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const Entry& e, ReadBuffers& buffers,
-                    DWORD* error)
+// game's own, or an older map's) over the newer load's, once those are
+// proven to be the older load's own version, which goes with it.
+Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const Entry& e, const Entry& newer,
+                    ReadBuffers& buffers, DWORD* error)
 {
     const std::string mine = store.savedPath(fromId, e.path);
     const std::string theirs = store.savedPath(toId, e.path);
@@ -183,7 +196,6 @@ Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const En
         // Moved already by a run a kill stopped before the newer record
         // said so, if the newer load's saved file holds these bytes.
         const Stamp there = stampOf(theirs);
-        if (!e.savedPrint.known() && there.exists && !there.folder) return Outcome::Done;
         switch (holdsBytes(theirs, there, e.savedSize, e.savedPrint, buffers, error)) {
         case Held::Yes:        return Outcome::Done;
         case Held::Unreadable: return Outcome::Failed;
@@ -196,6 +208,10 @@ Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const En
     if (here.unknown()) {
         *error = here.error;
         return Outcome::Failed;
+    }
+    if (newer.existedBefore) {
+        const Outcome proven = newerSavedWhatWasWritten(store, toId, newer, e, buffers, error);
+        if (proven != Outcome::Done) return proven;
     }
     SetFileAttributesA(theirs.c_str(), FILE_ATTRIBUTE_NORMAL);
     if ((*error = files::makeFolders(paths::parent(theirs)))) return Outcome::Failed;
@@ -295,6 +311,7 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         if (std::find(touched.begin(), touched.end(), newer) == touched.end()) touched.push_back(newer);
     };
     std::vector<const Hand*> folderHands;
+    std::vector<std::string> unclaimed;  // newer loads' saved copies of the older map's version
     unsigned count = 0;
     for (const Hand& h : hands) {
         const Entry& e = records[index].entries[h.mine];
@@ -306,12 +323,14 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         DWORD error = 0;
         Outcome outcome = Outcome::Done;
         if (e.existedBefore) {
-            outcome = moveSavedOn(store, id, h.newer->id, e, buffers, &error);
+            outcome = moveSavedOn(store, id, h.newer->id, e, theirs, buffers, &error);
         } else if (theirs.existedBefore) {
             // Nothing stood there before the older load: the newer one's
-            // saved bytes are the older map's own version, which goes.
-            error = removeFile(store.savedPath(h.newer->id, e.path));
-            outcome = error ? Outcome::Failed : Outcome::Done;
+            // saved bytes, when they are the older map's own version, go;
+            // removed once the newer record no longer claims them, so that
+            // a kill in between leaves no claim to bytes that are gone.
+            outcome = newerSavedWhatWasWritten(store, h.newer->id, theirs, e, buffers, &error);
+            if (outcome == Outcome::Done) unclaimed.push_back(store.savedPath(h.newer->id, theirs.path));
         }
         if (outcome != Outcome::Done) {
             out->leftovers.push_back(leftoverOf(e, id, outcome, error));
@@ -365,6 +384,8 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     for (LoadRecord* newer : touched)
         if (!store.save(*newer, &out->fault)) return false;
     step("newer-saved");
+    for (const std::string& saved : unclaimed)
+        if (const DWORD error = removeFile(saved)) out->unremoved.push_back({saved, error});
 
     // Deepest first, so a folder is empty of its sub-folders when its turn
     // comes. A folder that something else still fills is left to whoever
@@ -482,37 +503,69 @@ namespace {
 struct SettledEntry {
     bool keep = true;
     bool asMap = true;     // the file holds the map's bytes (or is no file of the map)
+    bool unsure = false;   // kept without a print: its bytes could not be made sure of on the disk
     Entry entry;
     std::string unneeded;  // a saved original the game folder still holds
 };
+
+// The map's file that the copy writes at an entry's path: at a "keep both"
+// name ("名字 (2).ext", see load_sequence.cpp), the map's "名字.ext".
+std::string mapFileOf(const Entry& e)
+{
+    if (e.status != EntryStatus::Candidate) return e.path;
+    const std::string name = paths::lastName(e.path);
+    std::size_t dot = name.rfind('.');
+    if (dot == 0 || dot == std::string::npos) dot = name.size();
+    const std::size_t open = name.rfind(" (", dot);
+    if (open == std::string::npos || dot < 1 || name[dot - 1] != ')') return e.path;
+    return e.path.substr(0, e.path.size() - name.size()) + name.substr(0, open) + name.substr(dot);
+}
 
 // A file the record will vouch for (one it keeps with a print) must be on
 // the disk first: a power cut after the record but before the system wrote
 // the copy's bytes back would leave zeros behind the recorded size. Each is
 // flushed through the handle that printed it, as soon as it is judged, so
-// the disk writes it back while the next ones are read.
-SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, ReadBuffers& buffers)
+// the disk writes it back while the next ones are read; one whose flush
+// fails is kept without a print, vouched for by nobody.
+//
+// Right after the copy this run made, a file where nothing stood was
+// written by that copy. A recovery may come days after a kill, and the
+// game may have written there meanwhile: it claims a file only when it
+// holds the map file's bytes, or the first of them (the kill stopped the
+// copy part-way). Anything else stays recorded without a print, so that
+// no take-out removes it or puts an original over it: it is not known.
+SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, Settling how,
+                         ReadBuffers& buffers)
 {
     SettledEntry out;
     Entry& e = out.entry;
     e = planned;
     const std::string target = store.gamePath(e.path);
-    const std::string source = paths::join(record.source, e.path);
+    const std::string source = paths::join(record.source, mapFileOf(e));
     const Stamp now = stampOf(target);
+    const bool recovering = how == Settling::InRecovery;
     e.print = Fingerprint();
-    DWORD error = 0;
+    DWORD error = 0, unflushed = 0;
     if (e.folder) {
         out.keep = e.existedBefore || (now.exists && now.folder);
     } else if (e.status == EntryStatus::Candidate || !e.existedBefore) {
-        // Whatever file stands where nothing stood was written by the
-        // copy; one that cannot be looked at stays recorded.
+        // A file that cannot be looked at stays recorded.
         out.keep = now.unknown() || (now.exists && !now.folder);
         const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
         out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
-        if (out.keep && now.exists) fingerprintAndFlush(target, &e.print, buffers);
+        if (out.keep && now.exists) {
+            if (!recovering) fingerprintAndFlush(target, &e.print, buffers, &unflushed);
+            else if (compareCopy(target, source, &e.print, &error, buffers, &unflushed) == Copied::Other)
+                e.print = Fingerprint();
+        }
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
-        if (sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print, true) != Match::Yes) {
+        const Copied copied =
+            recovering ? compareCopy(target, source, &e.print, &error, buffers, &unflushed)
+            : sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print, &unflushed) == Match::Yes
+                ? Copied::Whole
+                : Copied::Other;
+        if (copied != Copied::Whole) {
             out.asMap = false;
             const std::string saved = store.savedPath(record.id, e.path);
             const Stamp savedStamp = stampOf(saved);
@@ -522,12 +575,18 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
             } else if (savedStamp.notFound &&
                        holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
                 out.keep = false;  // its original went back already (a load undone for a full disk)
-            } else {
-                fingerprintAndFlush(target, &e.print, buffers);  // written, not wholly the map's
+            } else if (!recovering) {
+                fingerprintAndFlush(target, &e.print, buffers, &unflushed);  // written, not wholly the map's
+            } else if (copied != Copied::CutShort) {
+                e.print = Fingerprint();  // neither the map's bytes nor the original's: not known
             }
         }
     } else {
         out.asMap = false;
+    }
+    if (out.keep && e.print.known() && unflushed) {
+        e.print = Fingerprint();
+        out.unsure = true;
     }
     // Whether it arrived whole can only be told through paths that name it.
     if (paths::hasTrimmedName(e.path)) out.asMap = true;
@@ -543,30 +602,34 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
 
 }  // namespace
 
-bool settle(const Store& store, LoadRecord& record, CommandResult* out, unsigned* notAsMap)
+bool settle(const Store& store, LoadRecord& record, Settling how, CommandResult* out, SettleNotes* notes)
 {
     // Each entry only reads the three folders, so they are looked at side
     // by side; the record is then written once.
     std::vector<SettledEntry> looked(record.entries.size());
     forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers& buffers) {
-        looked[i] = settleEntry(store, record, record.entries[i], buffers);
+        looked[i] = settleEntry(store, record, record.entries[i], how, buffers);
     });
     step("looked");
     LoadRecord settled = record;
     settled.entries.clear();
     std::vector<std::string> unneeded;
+    SettleNotes found;
     bool wroteSomething = false;
-    unsigned different = 0;
     for (SettledEntry& s : looked) {
-        different += s.asMap ? 0 : 1;
+        found.notAsMap += s.asMap ? 0 : 1;
         if (!s.unneeded.empty()) unneeded.push_back(std::move(s.unneeded));
         if (!s.keep) continue;
+        if (s.unsure) found.unsure.push_back(s.entry.path);
         wroteSomething |= !s.entry.folder || !s.entry.existedBefore;
         settled.entries.push_back(std::move(s.entry));
     }
-    if (notAsMap) *notAsMap = different;
     settled.stage = Stage::Loaded;
-    if (!wroteSomething) settled.entries.clear();
+    if (!wroteSomething) {
+        settled.entries.clear();
+        found.unsure.clear();
+    }
+    if (notes) *notes = std::move(found);
     if (!store.save(settled, &out->fault)) return false;
     record = std::move(settled);
     step("settled");
@@ -608,6 +671,40 @@ void undoUnsettled(const Store& store, const LoadRecord& record)
     });
 }
 
+// Records of version 2 kept no print of their saved files, so a saved file
+// gone missing could only be guessed at. Each earns its prints once, from
+// the saved files as its first owner finds them, and is written back as
+// version 3; from then on a saved file is checked like any other, and one
+// that is gone is not known. A saved file gone already stays without a
+// print. The prints are used by this command even when the record cannot
+// be written now: the next owner makes them again from the same files.
+void printSavedFiles(const Store& store, std::vector<LoadRecord>& records)
+{
+    for (LoadRecord& r : records) {
+        if (r.stage == Stage::Saving) continue;
+        std::vector<std::size_t> unprinted;
+        for (std::size_t i = 0; i < r.entries.size(); ++i) {
+            const Entry& e = r.entries[i];
+            if (!e.folder && e.existedBefore && e.status != EntryStatus::Candidate && !e.savedPrint.known())
+                unprinted.push_back(i);
+        }
+        if (unprinted.empty()) continue;
+        volatile LONG printed = 0;
+        forEachInParallel(unprinted.size(), [&](std::size_t k, ReadBuffers& buffers) {
+            Entry& e = r.entries[unprinted[k]];
+            const std::string saved = store.savedPath(r.id, e.path);
+            const Stamp stamp = stampOf(saved);
+            Fingerprint print;
+            if (!stamp.exists || stamp.folder || fingerprintFile(saved, PrintKind::Sha256, &print, buffers)) return;
+            e.savedSize = stamp.size;
+            e.savedPrint = print;
+            InterlockedIncrement(&printed);
+        });
+        StoreFault ignored;
+        if (printed) (void)store.save(r, &ignored);
+    }
+}
+
 void dropEmpty(std::vector<LoadRecord>& records)
 {
     records.erase(std::remove_if(records.begin(), records.end(),
@@ -620,6 +717,7 @@ bool completeRecords(const Store& store, StoreContents& contents, CommandResult*
     store.tidy(contents, &out->unremoved);
     contents.untidy.clear();
     std::vector<LoadRecord>& records = contents.records;
+    printSavedFiles(store, records);
     std::vector<bool> discarded(records.size(), false);
     for (std::size_t i = 0; i < records.size(); ++i) {
         LoadRecord& r = records[i];
@@ -630,7 +728,7 @@ bool completeRecords(const Store& store, StoreContents& contents, CommandResult*
             store.removeLoad(r.id, &out->unremoved);
             r.entries.clear();
         } else if (r.stage == Stage::Copying) {
-            if (settle(store, r, out)) continue;
+            if (settle(store, r, Settling::InRecovery, out)) continue;
             // A copy that filled the disk leaves no room for its record,
             // and the take-out that would make room must not need one
             // first: its map's files go without a write, then the record.
@@ -638,7 +736,7 @@ bool completeRecords(const Store& store, StoreContents& contents, CommandResult*
             if (!undo || !isDiskFull(out->fault.error)) return false;
             undoUnsettled(store, r);
             step("undone");
-            if (!settle(store, r, out)) return false;
+            if (!settle(store, r, Settling::InRecovery, out)) return false;
         }
     }
     // What a recovery could not put back stays recorded and is reported by

@@ -12,6 +12,7 @@
 
 #include "common/gbk_path.h"
 #include "common/scoped_win.h"
+#include "record/file_compare.h"
 #include "record/fingerprint.h"
 #include "record/flushed_copies.h"
 #include "record/file_stamp.h"
@@ -197,18 +198,22 @@ TEST(InstallRecord, OnlyReplacedFilesAreSavedAndTheStoreIsHidden)
 // the end line are the 32-hex legacy print. It still loads, and its files
 // are judged by that print: as written they come out; one whose recorded
 // print does not match (its stamps do) counts as changed and stays; a load
-// over it and a take-out of everything still restore the game folder.
+// over it and a take-out of everything still restore the game folder, and
+// so does taking it out before the newer load (which saved its version:
+// read in the legacy kind to prove it).
 TEST(InstallRecord, ARecordWithLegacyPrintsStillLoadsAndTakesOut)
 {
     struct Row {
         const char* what;
         bool wrongPrintForA;
         bool loadAnotherFirst;
+        bool olderFirst = false;
     };
     const Row rows[] = {
         {"as written", false, false},
         {"a.txt's print not its bytes'", true, false},
         {"another map loaded over it", false, true},
+        {"another map loaded over it, the older taken out first", false, true, true},
     };
     for (const Row& row : rows) {
         RecordWorld world;
@@ -260,6 +265,11 @@ TEST(InstallRecord, ARecordWithLegacyPrintsStillLoadsAndTakesOut)
 
         if (row.loadAnotherFirst) {
             ASSERT_TRUE(world.load(1)) << row.what;
+            if (row.olderFirst) {
+                const record::CommandResult older = record::takeOutMap(world.game(), "甲");
+                EXPECT_TRUE(older.complete()) << row.what << ", " << older.leftovers.size() << " left";
+                EXPECT_EQ(world.maps()[1].items.at("data\\a.txt"), readFile(world.game() + "\\data\\a.txt"));
+            }
             const record::CommandResult all = record::takeOutAll(world.game());
             EXPECT_TRUE(all.complete()) << row.what;
             EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << row.what;
@@ -1083,4 +1093,291 @@ TEST(InstallRecord, AHandOverThatCannotMoveItsBytesIsNotRecorded)
     EXPECT_FALSE(exists(world.game() + "\\data\\a.txt")) << "乙 added it, so it goes";
     EXPECT_TRUE(record::takeOutAll(world.game()).complete());
     EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << "the game's own a.txt is back";
+}
+
+namespace {
+
+std::string recordFileOf(const RecordWorld& world, unsigned load)
+{
+    char id[8];
+    wsprintfA(id, "%04u", load);
+    return world.game() + "\\" + record::kStoreName + "\\" + id + "\\记录.txt";
+}
+
+record::LoadRecord recordOf(const RecordWorld& world, unsigned load)
+{
+    std::string text;
+    record::LoadRecord r;
+    EXPECT_TRUE(record::readWholeFile(recordFileOf(world, load), &text) && record::parseRecord(text, &r)) << load;
+    return r;
+}
+
+const record::Entry* entryOf(const record::LoadRecord& r, const std::string& path)
+{
+    for (const record::Entry& e : r.entries)
+        if (e.path == path) return &e;
+    return nullptr;
+}
+
+// Whether a file anywhere under the game folder, its store included, holds
+// these bytes.
+bool heldSomewhere(const RecordWorld& world, const std::string& bytes)
+{
+    for (const auto& item : snapshotTree(world.game()))
+        if (item.second == bytes) return true;
+    return false;
+}
+
+// A load's record as version 2 wrote it (no saved size or print), the
+// entry of `path`, when given, given the status text `status`.
+void rewriteAsVersion2(const RecordWorld& world, unsigned load, const std::string& path = std::string(),
+                       const std::string& status = std::string())
+{
+    const std::string now = record::formatRecord(recordOf(world, load));
+    std::string old;
+    for (std::size_t start = 0; start < now.size();) {
+        const std::size_t stop = now.find("\r\n", start);
+        std::string line = now.substr(start, stop - start);
+        start = stop + 2;
+        if (line.rfind("结束=", 0) == 0) break;
+        if (line == "Quenmark 载入记录 3") line = "Quenmark 载入记录 2";
+        std::vector<std::string> f;
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            f.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        if (f.size() == 9) {
+            if (f[8] == path) f[2] = status;
+            line = f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + f[3] + "\t" + f[4] + "\t" + f[5] + "\t" + f[8];
+        }
+        old += line + "\r\n";
+    }
+    const std::size_t entries = std::count(old.begin(), old.end(), '\n') - 4;
+    old += "结束=" + std::to_string(entries) + "\t" + record::fingerprintOf(old.data(), old.size()).text() + "\r\n";
+    writeFile(recordFileOf(world, load), old);
+}
+
+DWORD failFlushOfMapOneAndNew0(const std::string& path)
+{
+    const bool failing = path.find("maps\\1.map") != std::string::npos || path.find("data\\new0.txt") != std::string::npos;
+    return failing ? ERROR_IO_DEVICE : 0;
+}
+
+}  // namespace
+
+// The player (or the game) edits files a load wrote, one it replaced and
+// one it added, and a second load saves the edits as its originals:
+// whichever load is taken out first, the edits are never lost. Taken out
+// first, the older load hands nothing over the edits: it keeps those
+// entries, reported as changed, as it does when the newer load goes first;
+// the newer load's take-out brings the edits back, and the player's "keep
+// the current files" closes the older load.
+TEST(InstallRecord, AnEditBetweenTwoLoadsSurvivesEitherOrderOfTakeOut)
+{
+    for (const bool olderFirst : {true, false}) {
+        const std::string order = olderFirst ? "the older first" : "the newer first";
+        RecordWorld world;
+        ASSERT_TRUE(world.load(0));  // 甲 replaces data\a.txt and adds extra\x.txt
+        const std::map<std::string, std::string> edits = {{"data\\a.txt", "the player's a"},
+                                                          {"extra\\x.txt", "the player's x, a longer one"}};
+        for (const auto& edit : edits) writeFile(world.game() + "\\" + edit.first, edit.second);
+        ASSERT_TRUE(world.load(1));  // 乙 writes both, saving the edits
+        const auto editsKept = [&] {
+            std::string lost;
+            for (const auto& edit : edits)
+                if (!heldSomewhere(world, edit.second)) lost += " " + edit.first;
+            return lost;
+        };
+        const auto changedLeftovers = [&](const record::CommandResult& result) {
+            std::vector<record::Leftover> l = result.leftovers;
+            std::sort(l.begin(), l.end(), [](const record::Leftover& x, const record::Leftover& y) { return x.path < y.path; });
+            EXPECT_EQ(2u, l.size()) << order;
+            if (l.size() != 2) return l;
+            EXPECT_EQ("data\\a.txt", l[0].path);
+            EXPECT_EQ("extra\\x.txt", l[1].path);
+            for (const record::Leftover& one : l) EXPECT_EQ(record::Leftover::Kind::Changed, one.kind) << order << one.path;
+            EXPECT_FALSE(l[0].added);
+            EXPECT_TRUE(l[1].added);
+            return l;
+        };
+
+        std::vector<record::Leftover> toKeep;
+        if (olderFirst) {
+            toKeep = changedLeftovers(record::takeOutMap(world.game(), "甲"));
+            EXPECT_EQ("", editsKept()) << order;
+            EXPECT_EQ(world.maps()[1].items.at("data\\a.txt"), readFile(world.game() + "\\data\\a.txt"));
+            EXPECT_FALSE(exists(world.game() + "\\data\\new0.txt")) << "the rest of 甲 is out";
+            EXPECT_TRUE(record::takeOutMap(world.game(), "乙").complete());
+            for (const auto& edit : edits) EXPECT_EQ(edit.second, readFile(world.game() + "\\" + edit.first)) << order;
+            changedLeftovers(record::takeOutMap(world.game(), "甲"));
+        } else {
+            EXPECT_TRUE(record::takeOutMap(world.game(), "乙").complete());
+            for (const auto& edit : edits) EXPECT_EQ(edit.second, readFile(world.game() + "\\" + edit.first)) << order;
+            toKeep = changedLeftovers(record::takeOutMap(world.game(), "甲"));
+        }
+        EXPECT_EQ("", editsKept()) << order;
+        EXPECT_TRUE(record::keepCurrentFiles(world.game(), toKeep).complete()) << order;
+        std::map<std::string, std::string> expected = world.originals();
+        for (const auto& edit : edits) expected[edit.first] = edit.second;
+        expected["extra"] = kFolderMark;
+        EXPECT_EQ("", describeDifference(expected, world.actual())) << order;
+        EXPECT_FALSE(storeExists(world)) << order;
+    }
+}
+
+// A record of version 2 (no print of its saved files) that names a saved
+// original no longer there: a game file that merely differs from what the
+// load wrote is no proof of a put-back, and a newer load's saved file no
+// proof of a hand-over; either entry stays, and the player's file with it.
+// The first owner prints the saved files that are there and writes the
+// record back as version 3; from then on a saved file altered within its
+// size stops a take-out, as in any newer record.
+TEST(InstallRecord, AVersion2RecordEarnsItsSavedPrintsOnce)
+{
+    struct Row {
+        const char* what;
+        bool twoLoads;
+        const char* status;  // of data\a.txt in the first record
+        bool removeSaved;
+    };
+    const Row rows[] = {
+        {"a put-back stopped, its original gone, the file edited", false, "还原中", true},
+        {"a hand-over stopped, the older original gone", true, "移交0002", true},
+        {"every saved file there", false, "已写入", false},
+    };
+    for (const Row& row : rows) {
+        RecordWorld world;
+        ASSERT_TRUE(world.load(0));
+        if (row.twoLoads) {
+            ASSERT_TRUE(world.load(1));
+        }
+        rewriteAsVersion2(world, 1, "data\\a.txt", row.status);
+        if (row.twoLoads) rewriteAsVersion2(world, 2);
+        ASSERT_EQ(0u, readFile(recordFileOf(world, 1)).find("Quenmark 载入记录 2\r\n")) << row.what;
+        const std::string a = world.game() + "\\data\\a.txt";
+        if (row.removeSaved) {
+            ASSERT_TRUE(DeleteFileA(savedA(world).c_str())) << row.what;
+        }
+        if (!row.twoLoads) writeFile(a, "edited by the player");
+        const std::string inGame = readFile(a);
+
+        EXPECT_EQ(record::Halt::None, record::recover(world.game()).halt) << row.what;
+        EXPECT_EQ(0u, readFile(recordFileOf(world, 1)).find("Quenmark 载入记录 3\r\n")) << row.what;
+        const record::LoadRecord first = recordOf(world, 1);
+        const record::Entry* kept = entryOf(first, "data\\a.txt");
+        ASSERT_NE(nullptr, kept) << row.what << ": the entry stays";
+        EXPECT_EQ(inGame, readFile(a)) << row.what;
+        const record::Entry* map = entryOf(first, "maps\\1.map");
+        ASSERT_NE(nullptr, map);
+        const std::string one = "original map one";
+        EXPECT_EQ(record::fingerprintOf(one.data(), one.size()), map->savedPrint) << row.what << ": printed";
+        EXPECT_EQ(one.size(), map->savedSize);
+        if (row.removeSaved) {
+            EXPECT_FALSE(kept->savedPrint.known()) << row.what << ": gone, so not known";
+            continue;
+        }
+        const std::string original = "original a";
+        EXPECT_EQ(record::fingerprintOf(original.data(), original.size()), kept->savedPrint) << row.what;
+        writeFile(savedA(world), "original A");
+        const record::CommandResult out = record::takeOutMap(world.game(), "甲");
+        EXPECT_EQ(record::Halt::Damaged, out.halt) << row.what;
+        EXPECT_EQ(DWORD(ERROR_CRC), out.fault.error) << row.what;
+        EXPECT_EQ(inGame, readFile(a)) << row.what;
+    }
+}
+
+// A load killed during its copy is settled by the next command, perhaps
+// long after: a file at a path the map adds or replaces counts as the
+// load's only when it holds the map file's bytes or the first of them (the
+// copy stopped part-way). A file the game wrote there meanwhile is kept,
+// reported as not known on every take-out, and never deleted; a replaced
+// one keeps its saved original too.
+TEST(InstallRecord, ARecoveryClaimsOnlyWhatTheMapsBytesProve)
+{
+    RecordWorld world;
+    TempDir scratch("qmtrace");
+    const TracedStep copying{"copying", 0};
+    ASSERT_EQ(99u, runRecordChild("load", world, 0, scratch / "trace.txt", &copying));
+    const auto& map = world.maps()[0].items;
+    const std::string game = world.game();
+    writeFile(game + "\\data\\new0.txt", map.at("data\\new0.txt").substr(0, 6));  // added, cut short
+    writeFile(game + "\\maps\\1.map", map.at("maps\\1.map").substr(0, 4));        // replaced, cut short
+    makeDir(game + "\\extra");
+    makeDir(game + "\\extra\\deep");
+    writeFile(game + "\\extra\\deep\\y.txt", map.at("extra\\deep\\y.txt"));  // added, whole
+    writeFile(game + "\\extra\\x.txt", "the game wrote x");                 // added: not the map's
+    writeFile(game + "\\data\\a.txt", "the game wrote a");                  // replaced: not the map's
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<record::Leftover> l = record::takeOutMap(game, "甲").leftovers;
+        std::sort(l.begin(), l.end(), [](const record::Leftover& x, const record::Leftover& y) { return x.path < y.path; });
+        ASSERT_EQ(2u, l.size()) << attempt;
+        EXPECT_EQ("data\\a.txt", l[0].path);
+        EXPECT_EQ("extra\\x.txt", l[1].path);
+        for (const record::Leftover& one : l) EXPECT_EQ(record::Leftover::Kind::NotKnown, one.kind) << one.path;
+        EXPECT_FALSE(l[0].added);
+        EXPECT_TRUE(l[1].added);
+        EXPECT_EQ("the game wrote x", readFile(game + "\\extra\\x.txt")) << attempt;
+        EXPECT_EQ("the game wrote a", readFile(game + "\\data\\a.txt")) << attempt;
+        EXPECT_EQ("original a", readFile(savedA(world))) << attempt;
+        EXPECT_FALSE(exists(game + "\\data\\new0.txt")) << "a cut-short copy is the load's";
+        EXPECT_FALSE(exists(game + "\\extra\\deep")) << "so is a whole one";
+        EXPECT_EQ("original map one", readFile(game + "\\maps\\1.map"));
+        EXPECT_EQ(std::vector<std::string>{"甲"}, names(record::loadedMaps(game)));
+    }
+}
+
+// A file whose bytes the load cannot make sure of on the disk (its flush
+// failed, or another program held it so that it could not be opened to
+// flush) is not vouched for: the record keeps it without a print, the load
+// names it, and no take-out removes it or puts an original over it. A
+// read-only file is flushed all the same, and stays read-only.
+TEST(InstallRecord, AFileThatCannotBeMadeSureOfOnTheDiskIsNotVouchedFor)
+{
+    RecordWorld world;
+    const std::string game = world.game();
+    record::setFlushFault(failFlushOfMapOneAndNew0);
+    win::ScopedHandle held;
+    const record::LoadResult result = world.loadWith(0, [&] {
+        const bool copied = quietShellCopy(world.mapFolder(0) + "\\*", game + "\\");
+        // As Windows' shell copies a read-only map file.
+        SetFileAttributesA((game + "\\data\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+        held.reset(CreateFileA((game + "\\extra\\x.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               0, nullptr));
+        return copied;
+    });
+    record::setFlushFault(nullptr);
+    ASSERT_TRUE(held.valid());
+    held.reset();
+    ASSERT_EQ(record::LoadResult::Outcome::Copied, result.outcome);
+    std::vector<std::string> unsure = result.unsure;
+    std::sort(unsure.begin(), unsure.end());
+    EXPECT_EQ((std::vector<std::string>{"data\\new0.txt", "extra\\x.txt", "maps\\1.map"}), unsure);
+
+    const record::LoadRecord r = recordOf(world, 1);
+    for (const std::string& path : unsure) {
+        const record::Entry* e = entryOf(r, path);
+        ASSERT_NE(nullptr, e) << path;
+        EXPECT_FALSE(e->print.known()) << path;
+    }
+    const record::Entry* a = entryOf(r, "data\\a.txt");
+    ASSERT_NE(nullptr, a);
+    EXPECT_TRUE(a->print.known()) << "a read-only file is flushed and vouched for";
+    EXPECT_TRUE(GetFileAttributesA((game + "\\data\\a.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
+
+    std::vector<record::Leftover> l = record::takeOutMap(game, "甲").leftovers;
+    std::sort(l.begin(), l.end(), [](const record::Leftover& x, const record::Leftover& y) { return x.path < y.path; });
+    ASSERT_EQ(3u, l.size());
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(unsure[i], l[i].path);
+        EXPECT_EQ(record::Leftover::Kind::NotKnown, l[i].kind) << l[i].path;
+    }
+    const auto& map = world.maps()[0].items;
+    for (const std::string& path : unsure) EXPECT_EQ(map.at(path), readFile(game + "\\" + path)) << path;
+    EXPECT_EQ("original map one", readFile(game + "\\" + record::kStoreName + "\\0001\\原文件\\maps\\1.map"));
+    EXPECT_EQ("original a", readFile(game + "\\data\\a.txt")) << "the vouched-for files are out";
+    EXPECT_FALSE(exists(game + "\\extra\\deep"));
+    SetFileAttributesA((game + "\\data\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }

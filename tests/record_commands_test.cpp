@@ -10,6 +10,7 @@
 #include "common/gbk_path.h"
 #include "common/system_reason.h"
 #include "common/scoped_win.h"
+#include "record/file_compare.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store_aside.h"
@@ -678,4 +679,43 @@ TEST_F(RecordCommandsTest, ASavedOriginalDeletedByHandStopsTheRestoreAndCanBeSet
     EXPECT_EQ(0u, moved[2].text.find("损坏的备份已改名为：\r\n" + game / record::setAsideName(today, 1))) << moved[2].text;
     EXPECT_FALSE(exists(store));
     EXPECT_EQ("m1: a.txt", readFile(game / "a.txt")) << "the game folder stays as it is";
+}
+
+namespace {
+
+DWORD failFlushOfNewTxt(const std::string& path)
+{
+    return path.find("sub\\new.txt") != std::string::npos ? ERROR_IO_DEVICE : 0;
+}
+
+}  // namespace
+
+// A file whose flush failed after the copy is not vouched for by the
+// record: the load's box names it and says that a take-out leaves it
+// alone, and the take-out's report lists it among the files it cannot
+// prove.
+TEST_F(RecordCommandsTest, AFileThatCouldNotBeFlushedIsNamedByTheLoadAndLeftAlone)
+{
+    ASSERT_TRUE(listAndSelect("m1"));
+    record::setFlushFault(failFlushOfNewTxt);
+    DialogWatcher loading({kYesToAll, IDOK});
+    loadSelectedMap();
+    const auto& seen = loading.join();
+    record::setFlushFault(nullptr);
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(kInfo, seen[1].caption);
+    EXPECT_EQ("已载入地图！\r\n\r\n有1个复制进去的文件无法确认已写到磁盘上（无法写盘或正被其他程序使用），"
+              "备份记录不能担保它们的内容。卸载这张地图时Quenmark不会动它们，需要时请自己处理：\r\nsub\\new.txt",
+              seen[1].text);
+    EXPECT_TRUE(seen[1].hasIcon);
+
+    DialogWatcher uninstalling({IDYES, IDOK});
+    uninstallSelectedMap();
+    const auto& report = uninstalling.join();
+    ASSERT_EQ(2u, report.size());
+    EXPECT_EQ("下列文件这次没有还原。\r\n\r\n无法确认它们还是载入时写入的内容，Quenmark没有动它们：\r\n"
+              "sub\\new.txt（地图新添的文件，流星目录原来没有它）",
+              report[1].text);
+    EXPECT_EQ("original a", readFile(game / "a.txt"));
+    EXPECT_EQ("m1: sub\\new.txt", readFile(game / "sub\\new.txt"));
 }

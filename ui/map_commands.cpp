@@ -153,7 +153,7 @@ void loadSelectedMap()
         break;
     case record::LoadResult::Outcome::Copied:
         showMessage(copiedLoadText(result, name) + unremovedNote(result.unremoved),
-                    result.earlierLeftovers.empty() ? MB_OK : MB_ICONWARNING);
+                    result.earlierLeftovers.empty() && result.unsure.empty() ? MB_OK : MB_ICONWARNING);
         break;
     case record::LoadResult::Outcome::CopyFailed:
         // The shell has shown its own error, or the player stopped it;

@@ -39,6 +39,19 @@ bool refusedByFolder(DWORD error, const std::string& path) { return deniedByWind
 // An error that means another program has the file open.
 bool heldElsewhere(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
 
+// The files a load wrote that the record could not make sure of on the
+// disk, and what that means for their take-out.
+std::string unsureFilesText(const std::vector<std::string>& unsure)
+{
+    if (unsure.empty()) return std::string();
+    std::string text = "\r\n\r\n有" + std::to_string(unsure.size()) +
+                       "个复制进去的文件无法确认已写到磁盘上（无法写盘或正被其他程序使用），备份记录不能担保它们的内容。"
+                       "卸载这张地图时Quenmark不会动它们，需要时请自己处理：";
+    for (std::size_t i = 0; i < unsure.size() && i < kReportedFiles; ++i) text += "\r\n" + unsure[i];
+    if (unsure.size() > kReportedFiles) text += "\r\n……另有" + std::to_string(unsure.size() - kReportedFiles) + "个文件";
+    return text;
+}
+
 // A damaged store, named; `outcome` says what the command did (nothing).
 std::string damagedText(const record::StoreFault& fault, const std::string& outcome)
 {
@@ -270,7 +283,8 @@ std::string incompleteCopyText(const record::LoadResult& result, const std::stri
                "” 或“还原全部原文件”取出已复制的文件，腾出空间后再载入。\r\n文件：" + result.fault.path +
                "\r\n原因：" + text::systemReason(result.fault.error);
     return text + "已复制的文件已记录，可以用右键菜单的 卸载“" + mapName + "” 把它们卸载。" +
-           (result.diskFull ? "请腾出磁盘空间后再载入。" : "") + earlierLeftoversText(result.earlierLeftovers, mapName);
+           (result.diskFull ? "请腾出磁盘空间后再载入。" : "") + unsureFilesText(result.unsure) +
+           earlierLeftoversText(result.earlierLeftovers, mapName);
 }
 
 std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
@@ -336,7 +350,7 @@ std::string earlierLeftoversText(const std::vector<record::Leftover>& leftovers,
 
 std::string copiedLoadText(const record::LoadResult& result, const std::string& mapName)
 {
-    const std::string earlier = earlierLeftoversText(result.earlierLeftovers, mapName);
+    const std::string earlier = unsureFilesText(result.unsure) + earlierLeftoversText(result.earlierLeftovers, mapName);
     if (result.outcome == record::LoadResult::Outcome::Copied) return "已载入地图！" + earlier;
     return std::string("地图没有全部复制进流星目录：复制被取消、跳过了文件或出了错。") +
            (result.gameChanged ? "它先前的载入已经卸载。" : "") +

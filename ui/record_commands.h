@@ -58,7 +58,8 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged = f
 std::string earlierLeftoversText(const std::vector<record::Leftover>& leftovers, const std::string& mapName);
 
 // The box after a load whose copy ran (Copied or CopyFailed): a copy that
-// did not finish says that what it wrote is recorded and how it comes out.
+// did not finish says that what it wrote is recorded and how it comes out;
+// files the record could not make sure of on the disk are named.
 std::string copiedLoadText(const record::LoadResult& result, const std::string& mapName);
 
 // Tells the player why the load of `mapName` in `mapFolder` was refused
