@@ -149,6 +149,8 @@ IdentityRead readIdentity(const std::string& path)
     return readWide(wide);
 }
 
+IdentityRead readIdentity(const std::wstring& path) { return readWide(path); }
+
 Lineage readLineage(const std::string& path)
 {
     Lineage lineage;

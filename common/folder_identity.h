@@ -36,8 +36,10 @@ struct IdentityRead {
     DWORD error = 0;  // Unreadable: the Windows error
 };
 
-// The identity of `path` (a folder or a file).
+// The identity of `path` (a folder or a file), given in the ANSI code page
+// or in UTF-16.
 IdentityRead readIdentity(const std::string& path);
+IdentityRead readIdentity(const std::wstring& path);
 
 // A path's identity with those of every folder above it, both above the
 // path as written (its full form: "lib\link\.." is "lib") and above where

@@ -41,6 +41,13 @@ add_dependencies(quenmark_tests record_child)
 target_compile_definitions(quenmark_tests PRIVATE
   QM_RECORD_CHILD="$<TARGET_FILE_NAME:record_child>")
 
+# The game's stand-in for the running-game cases: copied into a game folder
+# and started from there.
+add_executable(game_stand_in ${CMAKE_SOURCE_DIR}/tests/children/game_stand_in.cpp)
+add_dependencies(quenmark_tests game_stand_in)
+target_compile_definitions(quenmark_tests PRIVATE
+  QM_GAME_STAND_IN="$<TARGET_FILE_NAME:game_stand_in>")
+
 # Folders the user may not write: as root, Wine ignores file rights, so the
 # AsUser cases run as an unprivileged account (tests/as_user.sh). Its first
 # run makes that account's Wine prefix, which takes a while.

@@ -16,6 +16,7 @@
 #include "ui/message_box.h"
 #include "ui/record_commands.h"
 #include "ui/record_store_name.h"
+#include "ui/running_game.h"
 #include "ui/shell_ops.h"
 
 namespace ui {
@@ -141,6 +142,7 @@ void loadSelectedMap()
                     "地图可能多包了一层文件夹，\r\n载入后游戏会找不到它的文件。\r\n是否仍然载入？",
                     MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes)
         return;
+    if (!gameHasEnded(gameDir)) return;
     const std::string name = selectedMapName();
     const auto confirm = [](const std::vector<record::Overwritten>& maps) {
         return showMessage(overwriteQuestion(maps), MB_YESNO | MB_ICONQUESTION) == MessageAnswer::Yes;

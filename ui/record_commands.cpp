@@ -12,6 +12,7 @@
 #include "ui/message_box.h"
 #include "record/store_aside.h"
 #include "ui/protected_folder.h"
+#include "ui/running_game.h"
 
 namespace ui {
 
@@ -165,6 +166,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
                         const std::string& mapName)
 {
     if (showMessage(question, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
+    if (!gameHasEnded(gameDir)) return;
     record::CommandResult result = takeOut(gameDir, mapName);
     if (offeredForRefusal(result)) return;
     if (result.halt != record::Halt::None) {
