@@ -63,6 +63,15 @@ bool holdsFiles(const std::string& folder)
 }
 
 
+// True when the look-up says that nothing stands at `path` (not merely
+// that it could not look).
+bool nothingAt(const std::string& path)
+{
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool isFolderAt(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -150,7 +159,7 @@ StoreLock::Result StoreLock::take(const std::string& game, bool create, DWORD* e
     store_ = storeFolderOf(game);
     *error = 0;
     // A game folder without a store is left without a trace.
-    if (!create && GetFileAttributesA(store_.c_str()) == INVALID_FILE_ATTRIBUTES) return Result::NoStore;
+    if (!create && nothingAt(store_)) return Result::NoStore;
     const std::string lockPath = lockPathOf(game);
     for (DWORD waited = 0;; waited += kLockPollMs) {
         lock_.reset(files::openLockFile(lockPath, OPEN_ALWAYS));
@@ -174,7 +183,7 @@ StoreLock::Result StoreLock::take(const std::string& game, bool create, DWORD* e
             return Result::Failed;
         }
         SetFileAttributesA(store_.c_str(), GetFileAttributesA(store_.c_str()) | FILE_ATTRIBUTE_HIDDEN);
-    } else if (GetFileAttributesA(store_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    } else if (nothingAt(store_)) {
         // Another owner removed it with its last load meanwhile.
         lock_.reset();
         return Result::NoStore;

@@ -80,7 +80,9 @@ TEST(InstallRecord, WhatCannotBeCheckedNowIsNoDamage)
              {record::takeOutAll(world.game()), record::takeOutMap(world.game(), "甲"), record::recover(world.game())}) {
             EXPECT_EQ(row.halt, result.halt);
             EXPECT_EQ(row.error, result.fault.error);
-            if (row.halt == record::Halt::Unchecked) EXPECT_EQ(recordFile, result.fault.path) << "the box names it";
+            if (row.halt == record::Halt::Unchecked) {
+                EXPECT_EQ(recordFile, result.fault.path) << "the box names it";
+            }
         }
         const record::SetAside aside = record::setAsideStore(world.game());
         EXPECT_EQ(record::SetAside::Outcome::Unchecked, aside.outcome);
@@ -188,18 +190,20 @@ TEST(InstallRecord, TheRoomALoadNeedsIsCountedAsEachDiskCountsIt)
         const char* what;
         Disks disks;
         bool loads;
-        record::LoadRefusal::Why why;
+        record::LoadRefusal::Why why;  // and the figures, when refused
         const char* path;
         std::uint64_t mapBytes, savedBytes, reserveBytes, freeBytes;
     };
+    using Why = record::LoadRefusal::Why;
     const Row rows[] = {
-        {"bytes fit, clusters do not", {true, kReserve + 5000}, false, record::LoadRefusal::Why::NoSpace, "",
+        {"bytes fit, clusters do not", {true, kReserve + 5000, nullptr, 0}, false, Why::NoSpace, "",
          5 * kCluster, 2 * kCluster, kReserve, kReserve + 5000},
-        {"clusters fit exactly", {true, kReserve + 7 * kCluster}, true},
-        {"free space cannot be read", {false}, false, record::LoadRefusal::Why::SpaceUnknown, ""},
-        {"a folder on another disk lacks room", {true, 1ull << 40, "data", kCluster}, false,
-         record::LoadRefusal::Why::NoSpace, "data", 2 * kCluster, 0, 0, kCluster},
-        {"a folder on another disk with room", {true, 1ull << 40, "data", 2 * kCluster}, true},
+        {"clusters fit exactly", {true, kReserve + 7 * kCluster, nullptr, 0}, true, Why::NoSpace, "", 0, 0, 0, 0},
+        {"free space cannot be read", {false, 0, nullptr, 0}, false, Why::SpaceUnknown, "", 0, 0, 0, 0},
+        {"a folder on another disk lacks room", {true, 1ull << 40, "data", kCluster}, false, Why::NoSpace, "data",
+         2 * kCluster, 0, 0, kCluster},
+        {"a folder on another disk with room", {true, 1ull << 40, "data", 2 * kCluster}, true, Why::NoSpace, "", 0, 0,
+         0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -221,7 +225,7 @@ TEST(InstallRecord, TheRoomALoadNeedsIsCountedAsEachDiskCountsIt)
         }
         EXPECT_EQ(row.why, load.refusal.why);
         EXPECT_EQ(row.path, load.refusal.path);
-        if (row.why == record::LoadRefusal::Why::SpaceUnknown) {
+        if (row.why == Why::SpaceUnknown) {
             EXPECT_EQ(DWORD{ERROR_NOT_READY}, load.refusal.error);
         } else {
             EXPECT_EQ(row.mapBytes, load.refusal.mapBytes);
