@@ -6,6 +6,7 @@
 #include "common/ansi_text.h"
 #include "common/gbk_path.h"
 #include "record/file_stamp.h"
+#include "record/sha256.h"
 #include "record/take_out.h"
 
 namespace record {
@@ -44,7 +45,20 @@ public:
             result->fault = {store.folder(), error};
             return false;
         }
+        // Nothing a record vouches for can be checked without SHA-256.
+        if (const DWORD noHash = sha256Unavailable()) {
+            result->halt = Halt::NoHash;
+            result->fault = {store.folder(), noHash};
+            return false;
+        }
         contents = readStore(store.game());
+        // What cannot be read now is no proof of damage: the command stops
+        // and says so, and no set-aside is offered for it.
+        if (!contents.unchecked.empty()) {
+            result->halt = Halt::Unchecked;
+            result->fault = contents.unchecked.front();
+            return false;
+        }
         if (!contents.damaged.empty()) {
             result->halt = Halt::Damaged;
             result->fault = {store.folder(), 0};
@@ -71,6 +85,7 @@ StoreView viewStore(const std::string& game)
     StoreView view;
     const StoreContents contents = readStore(game);
     view.damaged = !contents.damaged.empty();
+    view.unchecked = !contents.unchecked.empty();
     for (const LoadRecord& r : contents.records)
         if (r.stage != Stage::Saving && !r.entries.empty()) view.maps.push_back({r.id, r.map});
     return view;

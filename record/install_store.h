@@ -42,6 +42,7 @@ struct LoadedMap {
 struct StoreView {
     std::vector<LoadedMap> maps;  // oldest first
     bool damaged = false;         // a record is not whole: see StoreContents
+    bool unchecked = false;       // a record cannot be read or checked now
 };
 StoreView viewStore(const std::string& game);
 

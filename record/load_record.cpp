@@ -159,22 +159,25 @@ std::string formatRecord(const LoadRecord& record)
     return text;
 }
 
-bool parseRecord(const std::string& text, LoadRecord* record)
+bool parseRecord(const std::string& text, LoadRecord* record) { return checkRecord(text, record) == RecordText::Whole; }
+
+RecordText checkRecord(const std::string& text, LoadRecord* record)
 {
     // The end line first: it vouches for every byte above it.
-    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n")) return false;
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n")) return RecordText::NotWhole;
     const std::size_t endLine = text.rfind("\r\n", text.size() - 3);
-    if (endLine == std::string::npos) return false;
+    if (endLine == std::string::npos) return RecordText::NotWhole;
     const std::size_t bodySize = endLine + 2;
     std::vector<std::string> end;
     const std::string endText = text.substr(bodySize, text.size() - 2 - bodySize);
-    if (!startsWith(endText, kEndKey) || !splitFields(endText.substr(sizeof(kEndKey) - 1), 2, &end)) return false;
+    if (!startsWith(endText, kEndKey) || !splitFields(endText.substr(sizeof(kEndKey) - 1), 2, &end)) return RecordText::NotWhole;
     std::uint64_t count;
     Fingerprint whole;
     // Checked with the kind of print it carries: older records' is legacy.
-    if (!parseNumber(end[0], &count) || !Fingerprint::parse(end[1], &whole) ||
-        whole != printOf(whole.kind, text.data(), bodySize))
-        return false;
+    if (!parseNumber(end[0], &count) || !Fingerprint::parse(end[1], &whole) || !whole.known()) return RecordText::NotWhole;
+    const Fingerprint made = printOf(whole.kind, text.data(), bodySize);
+    if (!made.known()) return RecordText::CannotCheck;
+    if (whole != made) return RecordText::NotWhole;
 
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -186,22 +189,22 @@ bool parseRecord(const std::string& text, LoadRecord* record)
     const bool v2 = !lines.empty() && lines[0] == kHeaderV2;
     if (lines.size() < 4 || (lines[0] != kHeader && !v2) || !startsWith(lines[1], kMapKey) ||
         !startsWith(lines[2], kSourceKey) || !startsWith(lines[3], kStageKey) || lines.size() - 4 != count)
-        return false;
+        return RecordText::NotWhole;
     record->map = lines[1].substr(sizeof(kMapKey) - 1);
     record->source = lines[2].substr(sizeof(kSourceKey) - 1);
     const std::string stage = lines[3].substr(sizeof(kStageKey) - 1);
     if (stage == stageName(Stage::Saving)) record->stage = Stage::Saving;
     else if (stage == stageName(Stage::Copying)) record->stage = Stage::Copying;
     else if (stage == stageName(Stage::Loaded)) record->stage = Stage::Loaded;
-    else return false;
+    else return RecordText::NotWhole;
     record->entries.clear();
     record->entries.reserve(lines.size() - 4);
     for (std::size_t i = 4; i < lines.size(); ++i) {
         Entry entry;
-        if (!parseEntry(lines[i], v2, &entry)) return false;
+        if (!parseEntry(lines[i], v2, &entry)) return RecordText::NotWhole;
         record->entries.push_back(std::move(entry));
     }
-    return true;
+    return RecordText::Whole;
 }
 
 DWORD writeFileAtomically(const std::string& path, const std::string& bytes)

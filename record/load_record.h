@@ -80,6 +80,12 @@ struct LoadRecord {
 std::string formatRecord(const LoadRecord& record);
 bool parseRecord(const std::string& text, LoadRecord* record);
 
+// The same, telling a text that cannot be checked now apart: its end line
+// carries a print of a kind the system cannot make (no SHA-256), so the
+// text is neither proven whole nor proven damaged.
+enum class RecordText { Whole, NotWhole, CannotCheck };
+RecordText checkRecord(const std::string& text, LoadRecord* record);
+
 // Replaces `path` with `bytes` so that a crash leaves either the old or the
 // new file: the bytes go to a sibling file that is flushed and then moved
 // over `path` (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).

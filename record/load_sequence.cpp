@@ -1,6 +1,7 @@
 #include "record/load_sequence.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/ansi_text.h"
@@ -8,12 +9,14 @@
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
 #include "common/path_forms.h"
+#include "record/disk_room.h"
 #include "record/file_stamp.h"
 #include "record/flushed_copies.h"
 #include "record/game_listing.h"
 #include "record/install_store.h"
 #include "record/map_walk.h"
 #include "record/parallel_reads.h"
+#include "record/sha256.h"
 #include "record/take_out.h"
 
 namespace record {
@@ -87,6 +90,13 @@ bool planLoad(const Store& store, const std::string& mapFolder, const std::strin
         const Stamp there = inMissing ? Stamp() : listing.stampOf(item.path, &longName);
         if (!inMissing && there.unknown()) {
             *refusal = {Why::CannotLook, item.path, there.error};
+            return false;
+        }
+        // Written through, a link's target would get the map's bytes and
+        // its take-out would put a plain file in its place: every game
+        // item the copy writes, or writes into, is the game folder's own.
+        if (there.exists && (there.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            *refusal = {Why::LinkInGame, item.path, 0};
             return false;
         }
         // The copy writes through whatever name the game folder resolves,
@@ -227,28 +237,74 @@ std::vector<Overwritten> overwrittenMaps(const std::vector<LoadRecord>& records,
     return maps;
 }
 
-// Room on the game folder's disk for the map's files, the originals saved
-// beside them and a reserve for the records: a copy that fills the disk
-// leaves files cut short, and no room to record them.
+// Room on every disk the load writes to, as the disk counts it (whole
+// clusters): for the map's files, the originals saved in the store and a
+// reserve for the records. A copy that fills a disk leaves files cut
+// short, and no room to record them; free space that cannot be read
+// refuses the load, since nothing then warns of it.
 constexpr std::uint64_t kSpaceReserve = 16ull * 1024 * 1024;
+
+// The room a load takes on one disk.
+struct Need {
+    DiskRoom room;
+    std::string folder;  // the first folder found on it, relative to the game folder
+    std::uint64_t mapBytes = 0, savedBytes = 0, reserveBytes = 0;
+};
 
 bool roomFor(const std::string& game, const LoadRecord& plan, LoadRefusal* refusal)
 {
-    std::uint64_t mapBytes = 0, savedBytes = 0;
+    // Each file lands in the deepest of its folders that stands already,
+    // on that folder's disk, and takes whole clusters of it; the saved
+    // originals and the records go to the store, on the game folder's.
+    std::unordered_set<std::string> standing;
+    for (const Entry& e : plan.entries)
+        if (e.folder && e.existedBefore) standing.insert(text::foldCase(e.path));
+    std::vector<Need> needs;
+    std::unordered_map<std::string, std::size_t> needOfFolder;  // by folded standing folder
+    const auto needFor = [&](const std::string& folder, Need** need) {
+        const std::string key = text::foldCase(folder);
+        const auto known = needOfFolder.find(key);
+        if (known != needOfFolder.end()) {
+            *need = &needs[known->second];
+            return true;
+        }
+        DiskRoom room;
+        DWORD error = 0;
+        if (!diskRoomOf(folder.empty() ? game : paths::join(game, folder), &room, &error)) {
+            *refusal = {Why::SpaceUnknown, folder, error};
+            return false;
+        }
+        std::size_t index = 0;
+        while (index < needs.size() && needs[index].room.serial != room.serial) ++index;
+        if (index == needs.size()) needs.push_back({room, folder});
+        needOfFolder[key] = index;
+        *need = &needs[index];
+        return true;
+    };
+    Need* store = nullptr;
+    if (!needFor(std::string(), &store)) return false;
+    store->reserveBytes = kSpaceReserve;
     for (const Entry& e : plan.entries) {
-        mapBytes += e.size;
-        savedBytes += e.savedSize;
+        if (e.folder) continue;
+        std::string folder = paths::parent(e.path);
+        while (!folder.empty() && !standing.count(text::foldCase(folder))) folder = paths::parent(folder);
+        Need* need = nullptr;
+        if (!needFor(folder, &need)) return false;
+        need->mapBytes += onDisk(e.size, need->room.cluster);
+        // needs may have grown: the store's is always the first.
+        needs.front().savedBytes += onDisk(e.savedSize, needs.front().room.cluster);
     }
-    std::uint64_t free = 0;
-    if (!freeSpaceOf(game, &free)) return true;  // cannot tell: the copy and the settle still check
-    const std::uint64_t needed = mapBytes + savedBytes + kSpaceReserve;
-    if (free >= needed) return true;
-    *refusal = {Why::NoSpace, std::string(), 0};
-    refusal->mapBytes = mapBytes;
-    refusal->savedBytes = savedBytes;
-    refusal->reserveBytes = kSpaceReserve;
-    refusal->freeBytes = free;
-    return false;
+    for (const Need& need : needs) {
+        const std::uint64_t needed = need.mapBytes + need.savedBytes + need.reserveBytes;
+        if (need.room.free >= needed) continue;
+        *refusal = {Why::NoSpace, need.folder, 0};
+        refusal->mapBytes = need.mapBytes;
+        refusal->savedBytes = need.savedBytes;
+        refusal->reserveBytes = need.reserveBytes;
+        refusal->freeBytes = need.room.free;
+        return false;
+    }
+    return true;
 }
 
 // Little enough room left that a file cut short was most likely cut by it.
@@ -283,8 +339,13 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     case StoreLock::Result::NoStore:
     case StoreLock::Result::Failed: return refused(Why::CannotSave, kStoreName, error);
     }
+    // Without SHA-256 nothing the load writes could be recorded so that
+    // its take-out can prove it: refused before anything is saved.
+    if (const DWORD noHash = sha256Unavailable()) return refused(Why::NoHash, std::string(), noHash);
     const Store store(game);
     StoreContents contents = readStore(game);
+    if (!contents.unchecked.empty())
+        return refused(Why::Unchecked, contents.unchecked.front().path, contents.unchecked.front().error);
     if (!contents.damaged.empty()) return refused(Why::Damaged, store.folder(), 0);
     CommandResult completed;
     if (!completeRecords(store, contents, &completed))

@@ -31,15 +31,24 @@ struct LoadRefusal {
                         // file that is not what its record says (error as in CommandResult)
         RecordFault,    // path, error: a record could not be written
         Declined,       // the player said no to the question about loaded maps' files
-        NoSpace,        // the game folder's disk lacks the room (the figures below)
+        NoSpace,        // path: a disk lacks the room (the figures below); the game folder's
+                        // own, or (path not empty) that of this folder in it
         NoGameFolder,   // path: the game folder, which is not there or is a file (error: why, 0 for a file)
+        Unchecked,      // path, error: a record that cannot be read now; no proof of damage
+        NoHash,         // error: why the system makes no SHA-256, without which nothing the
+                        // load writes could be recorded for its take-out
+        LinkInGame,     // path: a game item the copy would write through, or into, that is a
+                        // link or junction (a reparse point)
+        SpaceUnknown,   // path (empty: the game folder), error: the free space of its disk
+                        // cannot be read
     };
     Why why = Why::CannotSave;
     std::string path;  // relative to the map / game folder, or as noted
     DWORD error = 0;
     std::string gameName{};  // relative to the game folder; ShortNameAlias only
-    // For NoSpace: the map's files, the originals to save, the reserve kept
-    // for the records, and what the disk has free.
+    // For NoSpace: on that disk, the map's files and the originals to save
+    // (each file rounded up to the disk's cluster), the reserve kept for the
+    // records (on the game folder's disk), and what the disk has free.
     std::uint64_t mapBytes{}, savedBytes{}, reserveBytes{}, freeBytes{};
 };
 

@@ -40,13 +40,18 @@ enum class Halt {
     Damaged,      // a record is not whole, or a saved file is not what its record says (fault)
     RecordFault,  // a record could not be written (fault); what is done is recorded
     LockFault,    // the store or its lock could not be made or opened (fault)
+    Unchecked,    // a record cannot be read now (fault: the file and the system's reason):
+                  // no proof of damage, nothing was changed
+    NoHash,       // the system makes no SHA-256 (fault.error says why): nothing can be
+                  // checked, nothing was changed
 };
 
 struct CommandResult {
     Halt halt = Halt::None;
     // For Halt::Damaged: the store folder, or the saved file found missing
     // (ERROR_FILE_NOT_FOUND), cut short or grown (ERROR_INVALID_DATA) or
-    // altered (ERROR_CRC).
+    // altered (ERROR_CRC). For Halt::Unchecked: the record and why it
+    // cannot be read.
     StoreFault fault;
     std::vector<Leftover> leftovers;
     // Parts of the store that could not be removed once unneeded (a file

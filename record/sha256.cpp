@@ -29,10 +29,12 @@ struct Provider {
     Cng cng;
     BCRYPT_ALG_HANDLE algorithm = nullptr;
     DWORD objectSize = 0;
+    DWORD error = 0;  // why there is no algorithm
 };
 
 INIT_ONCE g_providerOnce = INIT_ONCE_STATIC_INIT;
 Provider g_provider;
+volatile LONG g_fault = 0;
 
 template <typename Function>
 bool lookUp(HMODULE dll, const char* name, Function* function)
@@ -41,14 +43,14 @@ bool lookUp(HMODULE dll, const char* name, Function* function)
     return *function != nullptr;
 }
 
-// All or nothing: a partial table is never kept.
-bool loadCng(Cng* cng)
+// All or nothing: a partial table is never kept. 0, or the Windows error.
+DWORD loadCng(Cng* cng)
 {
     char folder[MAX_PATH];
     const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return false;
+    if (length == 0 || length >= MAX_PATH) return length ? ERROR_BUFFER_OVERFLOW : GetLastError();
     const HMODULE dll = LoadLibraryA((std::string(folder, length) + "\\bcrypt.dll").c_str());
-    if (!dll) return false;
+    if (!dll) return GetLastError();
     Cng found;
     if (lookUp(dll, "BCryptOpenAlgorithmProvider", &found.openAlgorithmProvider) &&
         lookUp(dll, "BCryptGetProperty", &found.getProperty) &&
@@ -56,10 +58,10 @@ bool loadCng(Cng* cng)
         lookUp(dll, "BCryptCreateHash", &found.createHash) && lookUp(dll, "BCryptHashData", &found.hashData) &&
         lookUp(dll, "BCryptFinishHash", &found.finishHash) && lookUp(dll, "BCryptDestroyHash", &found.destroyHash)) {
         *cng = found;
-        return true;
+        return 0;
     }
     FreeLibrary(dll);
-    return false;
+    return ERROR_PROC_NOT_FOUND;
 }
 
 // The library and the provider are kept for the life of the process: every
@@ -69,7 +71,8 @@ bool loadCng(Cng* cng)
 BOOL CALLBACK openProvider(PINIT_ONCE, PVOID, PVOID*)
 {
     Cng cng;
-    if (!loadCng(&cng)) return TRUE;
+    if ((g_provider.error = loadCng(&cng))) return TRUE;
+    g_provider.error = ERROR_NOT_SUPPORTED;
     BCRYPT_ALG_HANDLE algorithm = nullptr;
     if (!BCRYPT_SUCCESS(cng.openAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) return TRUE;
     // Windows 7 cannot allocate the hash object itself: its size is asked.
@@ -83,6 +86,7 @@ BOOL CALLBACK openProvider(PINIT_ONCE, PVOID, PVOID*)
     g_provider.cng = cng;
     g_provider.algorithm = algorithm;
     g_provider.objectSize = objectSize;
+    g_provider.error = 0;
     return TRUE;
 }
 
@@ -94,8 +98,17 @@ const Provider& provider()
 
 }  // namespace
 
+DWORD sha256Unavailable()
+{
+    if (const DWORD fault = static_cast<DWORD>(g_fault)) return fault;
+    return provider().error;
+}
+
+void setSha256Fault(DWORD error) { InterlockedExchange(&g_fault, static_cast<LONG>(error)); }
+
 Sha256::Sha256()
 {
+    if (g_fault) return;
     const Provider& p = provider();
     if (!p.algorithm) return;
     object_.resize(p.objectSize);

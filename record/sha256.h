@@ -38,4 +38,13 @@ private:
     bool open_ = false;  // started, not failed, not finished: takes bytes
 };
 
+// 0 when the system makes SHA-256 prints, else the Windows error of why it
+// cannot (bcrypt.dll not loadable, SHA-256 not offered). Without them no
+// record can be checked, and no new one could vouch for anything.
+DWORD sha256Unavailable();
+
+// Test seam: makes the system's SHA-256 look unavailable for `error`
+// (0: as the system has it). Set while no hash is being made.
+void setSha256Fault(DWORD error);
+
 }  // namespace record

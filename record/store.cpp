@@ -9,6 +9,7 @@
 #include "common/gbk_path.h"
 #include "common/lock_file.h"
 #include "common/make_folders.h"
+#include "record/sha256.h"
 
 namespace record {
 
@@ -16,7 +17,8 @@ const char kStoreName[] = "Quenmark备份";
 
 namespace {
 
-constexpr char kLockName[] = "锁";
+constexpr char kLockSuffix[] = ".锁";     // after the store's name, beside it
+constexpr char kInnerLockName[] = "锁";  // where an earlier version kept it
 constexpr char kRecordName[] = "记录.txt";
 constexpr char kFreshSuffix[] = ".新";  // writeFileAtomically's sibling
 constexpr char kSavedName[] = "原文件";
@@ -61,9 +63,26 @@ bool holdsFiles(const std::string& folder)
 }
 
 
+// True when the look-up says that nothing stands at `path` (not merely
+// that it could not look).
+bool nothingAt(const std::string& path)
+{
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool isFolderAt(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 
 std::string storeFolderOf(const std::string& game) { return paths::join(game, kStoreName); }
+
+std::string lockPathOf(const std::string& game) { return storeFolderOf(game) + kLockSuffix; }
 
 bool fileAtStore(const std::string& game)
 {
@@ -96,15 +115,23 @@ StoreContents readStore(const std::string& game)
             Sleep(kLockPollMs);
             read = readWholeFile(recordFile, &text, &error);
         }
-        if (read && parseRecord(text, &record)) {
+        const RecordText checked = read ? checkRecord(text, &record) : RecordText::NotWhole;
+        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        if (checked == RecordText::Whole) {
             record.id = id;
             contents.records.push_back(std::move(record));
             if (fresh) contents.untidy.push_back(id);
-        } else if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
-                   !holdsFiles(store.savedFolder(id))) {
+        } else if (checked == RecordText::CannotCheck) {
+            const DWORD noHash = sha256Unavailable();
+            contents.unchecked.push_back({recordFile, noHash ? noHash : ERROR_NOT_SUPPORTED});
+        } else if (missing && !holdsFiles(store.savedFolder(id))) {
             // A kill between making the folder and its first record, or
             // at the end of its removal.
             contents.untidy.push_back(id);
+        } else if (!read && !missing && !isFolderAt(recordFile) && error != ERROR_FILE_TOO_LARGE) {
+            // Not read, so neither whole nor damaged: held, refused, or
+            // the disk failed. A record never grows that large.
+            contents.unchecked.push_back({recordFile, error});
         } else {
             contents.damaged.push_back(store.loadFolder(id));
         }
@@ -117,34 +144,51 @@ StoreContents readStore(const std::string& game)
 StoreLock::~StoreLock()
 {
     if (!held()) return;
-    lock_.reset();
-    // Only empty: a load folder, or another owner's lock, keeps it.
+    // Removed while the lock still keeps other owners out of it, and only
+    // when empty: a load folder keeps it. An earlier version of the program
+    // kept its lock inside the store; one that a crash of the system left
+    // there would keep the store for ever, and one that such a version
+    // holds now cannot be deleted.
+    DeleteFileA(paths::join(store_, kInnerLockName).c_str());
     RemoveDirectoryA(store_.c_str());
+    lock_.reset();
 }
 
 StoreLock::Result StoreLock::take(const std::string& game, bool create, DWORD* error)
 {
     store_ = storeFolderOf(game);
-    const std::string lockPath = paths::join(store_, kLockName);
     *error = 0;
+    // A game folder without a store is left without a trace.
+    if (!create && nothingAt(store_)) return Result::NoStore;
+    const std::string lockPath = lockPathOf(game);
     for (DWORD waited = 0;; waited += kLockPollMs) {
-        if (create) {
-            if ((*error = files::makeFolders(store_))) return Result::Failed;
-            SetFileAttributesA(store_.c_str(), GetFileAttributesA(store_.c_str()) | FILE_ATTRIBUTE_HIDDEN);
-        }
         lock_.reset(files::openLockFile(lockPath, OPEN_ALWAYS));
-        if (held()) return Result::Taken;
+        if (held()) break;
         *error = GetLastError();
         if (!create && (*error == ERROR_PATH_NOT_FOUND || *error == ERROR_FILE_NOT_FOUND)) return Result::NoStore;
-        // Another owner holds it (a sharing violation), or is just closing
-        // it (access denied while the file is being deleted), or has just
-        // removed the store: try again for a moment.
-        const bool transient = *error == ERROR_SHARING_VIOLATION || *error == ERROR_ACCESS_DENIED ||
-                               *error == ERROR_PATH_NOT_FOUND || *error == ERROR_FILE_NOT_FOUND;
-        if (!transient) return Result::Failed;
+        // Another owner holds it (a sharing violation) or is just closing
+        // it (access denied while the file is being deleted): try again
+        // for a moment. Access denied where no lock file stands is the
+        // folder refusing the program.
+        const bool closing = *error == ERROR_ACCESS_DENIED &&
+                             (GetFileAttributesA(lockPath.c_str()) != INVALID_FILE_ATTRIBUTES ||
+                              GetLastError() != ERROR_FILE_NOT_FOUND);
+        if (*error != ERROR_SHARING_VIOLATION && !closing) return Result::Failed;
         if (waited >= kLockWaitMs) return *error == ERROR_SHARING_VIOLATION ? Result::Busy : Result::Failed;
         Sleep(kLockPollMs);
     }
+    if (create) {
+        if ((*error = files::makeFolders(store_))) {
+            lock_.reset();
+            return Result::Failed;
+        }
+        SetFileAttributesA(store_.c_str(), GetFileAttributesA(store_.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+    } else if (nothingAt(store_)) {
+        // Another owner removed it with its last load meanwhile.
+        lock_.reset();
+        return Result::NoStore;
+    }
+    return Result::Taken;
 }
 
 std::string Store::loadFolder(unsigned id) const

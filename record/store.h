@@ -3,7 +3,7 @@
 // its records. It decides nothing about loads: take_out.h and
 // load_sequence.h do.
 //
-//   <game>\Quenmark备份\锁                  held open, unshared, by the owner
+//   <game>\Quenmark备份.锁                 held open, unshared, by the owner
 //   <game>\Quenmark备份\0001\记录.txt       the first load's record
 //   <game>\Quenmark备份\0001\原文件\<path>   a game file it replaced
 #pragma once
@@ -36,11 +36,16 @@ struct StoreFault {
 // left stays for the next owner to complete.
 struct StoreContents {
     std::vector<LoadRecord> records;  // whole records, oldest first
-    // Load folders whose record is not whole (cut short, garbled, empty,
-    // of another version, unreadable, or missing beside saved files), or
-    // the store's own path when a file stands there: nothing of them is
-    // ever acted on or deleted.
+    // Load folders whose record is proven not whole (read whole and cut
+    // short, garbled, empty or of another version; missing beside saved
+    // files; a folder in its place), or the store's own path when a file
+    // stands there: nothing of them is ever acted on or deleted.
     std::vector<std::string> damaged;
+    // Records that cannot be checked now: held shut by another program
+    // longer than the wait, access denied, an error of the disk (error: the
+    // system's), or a print the system cannot make (error: why there is no
+    // SHA-256). No proof of damage: nothing is acted on, nothing set aside.
+    std::vector<StoreFault> unchecked;
     // Load folders a kill left without a record and without saved files,
     // and half-written record files beside whole ones: the owner tidies.
     std::vector<unsigned> untidy;
@@ -52,10 +57,15 @@ StoreContents readStore(const std::string& game);
 // be recorded there, and it counts as damage (readStore lists it).
 bool fileAtStore(const std::string& game);
 
+// The lock file beside the store, in the game folder: its name begins with
+// the store's, so whatever hides the store hides it too.
+std::string lockPathOf(const std::string& game);
+
 // The owner of a store: from take() until destruction no other process can
-// take it. The lock is a file opened without sharing and deleted on close,
-// so a killed owner releases it by itself. Leaving removes the store when
-// nothing but the lock was in it.
+// take it. The lock is a hidden file beside the store, opened without
+// sharing and deleted on close, so a killed owner releases it by itself;
+// being outside the store, it is held while the store is renamed or
+// removed. Leaving removes the store when nothing was left in it.
 class StoreLock : NonCopyable {
 public:
     enum class Result { Taken, Busy, Failed, NoStore };
@@ -63,7 +73,8 @@ public:
     ~StoreLock();
 
     // Waits a moment for another owner to finish. With `create`, makes the
-    // (hidden) store first; without, NoStore when there is none.
+    // (hidden) store once the lock is held; without, NoStore when nothing
+    // stands at the store's name (a file there counts as a store).
     Result take(const std::string& game, bool create, DWORD* error);
     bool held() const { return lock_.valid(); }
 

@@ -7,9 +7,8 @@ namespace record {
 
 namespace {
 
-// Another Quenmark may take the lock between its release and the rename
-// (it finds the same damage and lets go at once), or an Explorer window
-// may have a file of the store open: the rename is tried again meanwhile.
+// An Explorer window may have a file of the store open: the rename is tried
+// again meanwhile.
 constexpr unsigned kRenameTries = 40;
 constexpr DWORD kRenamePollMs = 50;
 // Names " 2" to " 999": beyond, something else is wrong.
@@ -49,37 +48,47 @@ SetAside setAsideStore(const std::string& game)
 {
     SetAside result;
     const std::string store = storeFolderOf(game);
-    for (unsigned attempt = 1;; ++attempt) {
-        // A file at the store's name is damage of itself and has no lock.
-        if (!fileAtStore(game)) {
-            StoreLock lock;
-            DWORD error = 0;
-            switch (lock.take(game, false, &error)) {
-            case StoreLock::Result::Taken: break;
-            case StoreLock::Result::NoStore:
+    // Held until the store has its new name: the lock lies beside the
+    // store, so no other owner can start in it between the look and the
+    // rename, whatever the system allows to be renamed.
+    StoreLock lock;
+    DWORD error = 0;
+    switch (lock.take(game, false, &error)) {
+    case StoreLock::Result::Taken: break;
+    case StoreLock::Result::NoStore:
+        result.outcome = SetAside::Outcome::NotDamaged;
+        return result;
+    case StoreLock::Result::Busy:
+        result.outcome = SetAside::Outcome::Busy;
+        return result;
+    case StoreLock::Result::Failed:
+        result.fault = {store, error};
+        return result;
+    }
+    // A file at the store's name is damage of itself. A store is set aside
+    // only for damage proven now: a record that cannot be read or checked
+    // at the moment is no proof, and whole records whose saved files are
+    // what they say are never set aside, whatever the player saw.
+    if (!fileAtStore(game)) {
+        const StoreContents contents = readStore(game);
+        if (!contents.unchecked.empty()) {
+            result.outcome = SetAside::Outcome::Unchecked;
+            result.fault = contents.unchecked.front();
+            return result;
+        }
+        if (contents.damaged.empty()) {
+            std::vector<const LoadRecord*> all;
+            for (const LoadRecord& r : contents.records) all.push_back(&r);
+            CommandResult check;
+            if (checkSavedFiles(Store(game), all, &check)) {
                 result.outcome = SetAside::Outcome::NotDamaged;
                 return result;
-            case StoreLock::Result::Busy:
-                result.outcome = SetAside::Outcome::Busy;
-                return result;
-            case StoreLock::Result::Failed:
-                result.fault = {store, error};
-                return result;
-            }
-            // Whole records whose saved files are what they say are never
-            // set aside, whatever the player saw.
-            const StoreContents contents = readStore(game);
-            if (contents.damaged.empty()) {
-                std::vector<const LoadRecord*> all;
-                for (const LoadRecord& r : contents.records) all.push_back(&r);
-                CommandResult check;
-                if (checkSavedFiles(Store(game), all, &check)) {
-                    result.outcome = SetAside::Outcome::NotDamaged;
-                    return result;
-                }
             }
         }
-        const DWORD error = renameAside(game, &result.newPath);
+    }
+    step("set-aside");
+    for (unsigned attempt = 1;; ++attempt) {
+        error = renameAside(game, &result.newPath);
         if (!error) break;
         const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
         if (!held || attempt == kRenameTries) {

@@ -23,6 +23,8 @@ struct SetAside {
         Moved,       // newPath now holds the store
         NotDamaged,  // the store is whole, or there is none: nothing was done
         Busy,        // another Quenmark owns the store: nothing was done
+        Unchecked,   // a record cannot be read or checked now (fault says
+                     // which and why): no proof of damage, nothing was done
         Failed,      // fault says what failed; nothing was moved
     };
     Outcome outcome = Outcome::Failed;
@@ -30,9 +32,8 @@ struct SetAside {
     StoreFault fault;
 };
 
-// Sets the store of `game` aside, once it is seen damaged by its owner:
-// the lock is taken to look, and let go for the rename (a folder holding
-// an open file cannot be renamed).
+// Sets the store of `game` aside, once its owner sees it damaged: the lock
+// (beside the store) is taken to look and held through the rename.
 [[nodiscard]] SetAside setAsideStore(const std::string& game);
 
 }  // namespace record

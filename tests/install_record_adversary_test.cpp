@@ -97,9 +97,12 @@ void holdOneFile()
 {
     std::vector<std::string> files;
     listFiles(g_inside.folder, &files);
-    // The store's lock is held by the command itself.
+    // The store's lock ("Quenmark备份.锁") is held by the command itself.
+    const std::string lock = "锁";
     files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const std::string& f) { return f.size() >= 4 && f.compare(f.size() - 4, 4, "\\锁") == 0; }),
+                               [&](const std::string& f) {
+                                   return f.size() > lock.size() && f.compare(f.size() - lock.size(), lock.size(), lock) == 0;
+                               }),
                 files.end());
     if (files.empty()) return;
     const std::string pick = files[(*g_inside.random)() % files.size()];

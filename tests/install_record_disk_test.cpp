@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "record/disk_room.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store.h"
@@ -94,8 +95,12 @@ TEST(InstallRecordDisk, AFullDiskStopsTheLoadAndItsTakeOutStillRuns)
     const record::LoadResult refused = world.load();
     ASSERT_EQ(record::LoadResult::Outcome::Refused, refused.outcome);
     EXPECT_EQ(record::LoadRefusal::Why::NoSpace, refused.refusal.why);
-    EXPECT_EQ(9 * kMiB + 11, refused.refusal.mapBytes);
-    EXPECT_EQ(16u, refused.refusal.savedBytes) << "the one game file the map replaces";
+    // Counted as the disk counts them: each file in whole clusters.
+    record::DiskRoom room;
+    DWORD error = 0;
+    ASSERT_TRUE(record::diskRoomOf(world.game, &room, &error)) << error;
+    EXPECT_EQ(record::onDisk(9 * kMiB, room.cluster) + record::onDisk(11, room.cluster), refused.refusal.mapBytes);
+    EXPECT_EQ(record::onDisk(16, room.cluster), refused.refusal.savedBytes) << "the one game file the map replaces";
     EXPECT_GT(refused.refusal.mapBytes + refused.refusal.savedBytes + refused.refusal.reserveBytes,
               refused.refusal.freeBytes);
     EXPECT_EQ("", describeDifference(world.originals, snapshotTree(world.game))) << "nothing saved or copied";

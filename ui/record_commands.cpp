@@ -69,6 +69,26 @@ std::string damagedText(const record::StoreFault& fault, const std::string& outc
            "\r\n保存的原文件在：\r\n" + store;
 }
 
+// A record that cannot be read now: no proof of damage, so the box offers
+// no set-aside, only what the player can do about the cause.
+std::string uncheckedText(const record::StoreFault& fault, const std::string& outcome)
+{
+    const bool held = fault.error == ERROR_SHARING_VIOLATION || fault.error == ERROR_LOCK_VIOLATION ||
+                      fault.error == ERROR_ACCESS_DENIED;
+    return "无法读取流星目录的备份记录来核对它，" + outcome + "这不说明备份已损坏：它和其中保存的原文件都原样保留。\r\n文件：" +
+           fault.path + "\r\n原因：" + text::systemReason(fault.error) +
+           (held ? "\r\n它多半正被其他程序使用（例如杀毒软件），请等那个程序用完（或关掉它）后再试。"
+                 : "\r\n处理好原因后再试一次。");
+}
+
+// No SHA-256 from the system: nothing recorded can be checked, and nothing
+// new could be recorded so that it can be.
+std::string noHashText(DWORD error, const std::string& what, const std::string& outcome)
+{
+    return "Windows无法计算SHA-256（系统的bcrypt.dll不能用），Quenmark无法" + what + "，" + outcome + "\r\n原因：" +
+           text::systemReason(error);
+}
+
 // The box of a damaged store, with the way on: "是" sets the store aside
 // (store_aside.h) and says what that means; `next` is what the player can
 // do then.
@@ -95,6 +115,9 @@ void offerSetAside(const record::StoreFault& fault, const std::string& outcome, 
         return;
     case record::SetAside::Outcome::Busy:
         showMessage("流星目录正被另一个Quenmark使用，什么也没有改动。请等它完成后再试。", MB_ICONWARNING);
+        return;
+    case record::SetAside::Outcome::Unchecked:
+        showMessage(uncheckedText(aside.fault, "备份没有改名，什么也没有改动。"), MB_ICONWARNING);
         return;
     case record::SetAside::Outcome::Failed:
         break;
@@ -327,11 +350,22 @@ std::string refusalText(const record::LoadRefusal& refusal, bool gameChanged)
     case Why::Declined:
         return std::string();
     case Why::NoSpace:
-        return "流星目录所在的磁盘空间不足，" + unchanged + "\r\n需要：" +
+        return (refusal.path.empty() ? std::string("流星目录") : "流星目录中“" + refusal.path + "”") +
+               "所在的磁盘空间不足，" + unchanged + "\r\n需要：" +
                sizeText(refusal.mapBytes + refusal.savedBytes + refusal.reserveBytes) + "（地图" +
                sizeText(refusal.mapBytes) + "，备份原文件" + sizeText(refusal.savedBytes) + "，另留" +
                sizeText(refusal.reserveBytes) + "）\r\n可用：" + sizeText(refusal.freeBytes) +
                "\r\n请腾出磁盘空间后再载入。";
+    case Why::Unchecked:
+        return uncheckedText({refusal.path, refusal.error}, unchanged);
+    case Why::NoHash:
+        return noHashText(refusal.error, "记下载入的文件以便日后卸载", unchanged);
+    case Why::LinkInGame:
+        return "流星目录中的这一项是链接（符号链接或目录联接），载入会把地图的文件写到它指向的地方，卸载也无法还原，"
+               "地图未载入" + changed + "：\r\n" + refusal.path;
+    case Why::SpaceUnknown:
+        return "无法读取磁盘的可用空间，" + unchanged + "\r\n文件夹：" +
+               (refusal.path.empty() ? gameDir : paths::join(gameDir, refusal.path)) + reason();
     case Why::NoGameFolder:
         return "流星目录不存在：" + refusal.path + (refusal.error ? "" : "（这是一个文件，不是文件夹）") +
                "\r\n地图未载入，也没有创建任何文件夹。请在“流星：”后面选择流星游戏所在的文件夹。";
@@ -366,6 +400,12 @@ void reportRefusedLoad(const record::LoadResult& result, const std::string& mapF
     const bool gameChanged = result.gameChanged;
     if (refusal.why == Why::Damaged) {
         offerSetAside({refusal.path, refusal.error}, notLoadedText(gameChanged), "\r\n现在可以重新载入地图。");
+        return;
+    }
+    // Reading the record and the disk's figures is no write the folder's
+    // protection refuses: their boxes say what stands in the way.
+    if (refusal.why == Why::Unchecked || refusal.why == Why::NoHash || refusal.why == Why::SpaceUnknown) {
+        showMessage(refusalText(refusal, gameChanged), MB_ICONWARNING);
         return;
     }
     // Only reading the map can be refused in the map; everything else the
@@ -430,6 +470,10 @@ std::string haltText(const record::CommandResult& result)
                    result.fault.path;
         return "无法写入备份记录，操作已停止。已完成的部分已记录，再次选择此命令即可继续。\r\n文件：" +
                result.fault.path + "\r\n原因：" + text::systemReason(result.fault.error);
+    case record::Halt::Unchecked:
+        return uncheckedText(result.fault, "什么也没有改动。");
+    case record::Halt::NoHash:
+        return noHashText(result.fault.error, "核对备份记录和保存的原文件", "什么也没有改动。这不说明备份已损坏，它原样保留。");
     case record::Halt::LockFault:
         return "无法打开流星目录的备份文件夹，什么也没有改动。\r\n" + result.fault.path + "\r\n原因：" +
                text::systemReason(result.fault.error);
@@ -443,7 +487,7 @@ RecordMenuState recordMenuState()
     const record::StoreView view = gameDir.empty() ? record::StoreView() : record::viewStore(gameDir);
     const std::vector<record::LoadedMap>& maps = view.maps;
     state.damaged = view.damaged;
-    state.anyLoaded = !maps.empty() || view.damaged;
+    state.anyLoaded = !maps.empty() || view.damaged || view.unchecked;
     const std::string selected = selectedMapName();
     state.selectedLoaded = isLoaded(maps, selected);
     if (state.selectedLoaded) state.selectedName = selected;

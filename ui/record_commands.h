@@ -24,7 +24,7 @@ void uninstallLoadedMap(const std::string& name);
 // without writing anything.
 struct RecordMenuState {
     bool selectedLoaded = false;  // "卸载此地图" applies
-    bool anyLoaded = false;       // "还原全部原文件" applies (also to say a record is damaged)
+    bool anyLoaded = false;       // "还原全部原文件" applies (also to say a record is damaged or unreadable)
     bool damaged = false;         // a record of this game folder is not whole
     std::string selectedName;     // the selected map, when it is loaded
     std::vector<std::string> loadedNames;  // see loadedNames()
