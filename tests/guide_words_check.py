@@ -24,7 +24,7 @@ from fault_table import arguments, report, run_faults
 # Texts of Windows itself that the guide quotes: buttons, the shell's
 # replace question on Windows 10/11 and 7, Explorer's menu item.
 WINDOWS_TEXTS = {
-    "确定", "取消", "是", "否",
+    "确定", "取消", "是", "否", "重试",
     "替换或跳过文件", "替换目标中的文件", "跳过这些文件", "让我决定每个文件", "复制和替换",
 }
 
