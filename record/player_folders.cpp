@@ -48,9 +48,13 @@ PlayerFolders::PlayerFolders(const std::string& game)
         unreadable_ = relation(FolderRelation::Kind::Unreadable, game_.unreadable, game_.error);
         return;
     }
-    // The pattern matches short names too; the long name decides.
+    // The pattern matches short names too; the long name decides. Only
+    // folders count: no map is or lies inside a file, and the store's lock
+    // file beside it is held shut while another copy of the program works.
     files::forEachEntry(paths::join(game, std::string(kStoreName) + "*"), [&](const WIN32_FIND_DATAA& entry) {
-        if (!beginsWithStoreName(entry.cFileName) || unreadable_.kind != FolderRelation::Kind::None) return;
+        if (!files::isFolder(entry) || !beginsWithStoreName(entry.cFileName) ||
+            unreadable_.kind != FolderRelation::Kind::None)
+            return;
         const std::string path = paths::childPath(game, entry.cFileName);
         const files::IdentityRead read = files::readIdentity(path);
         if (read.state == files::IdentityRead::State::Known) stores_.push_back({path, read.identity});

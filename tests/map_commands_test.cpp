@@ -13,6 +13,7 @@
 #include "common/folder_identity.h"
 #include "common/gbk_path.h"
 #include "common/system_reason.h"
+#include "record/store.h"
 #include "support/map_fixture.h"
 #include "support/map_listing.h"
 #include "support/unix_link.h"
@@ -453,6 +454,23 @@ TEST_F(DeleteMapTest, AMapAlreadyGoneIsPassedOverInSilence)
     EXPECT_EQ("是否删除m1？", seen[0].text);
     ASSERT_EQ(1, maplist::count()) << "the list was read again";
     EXPECT_EQ("m2", maplist::text(0));
+}
+
+// Another copy of the program at work on the game folder holds the store's
+// lock shut: that is no folder a map could be, and stops no delete.
+TEST_F(DeleteMapTest, AStoreAtWorkElsewhereStopsNoDelete)
+{
+    makeMap("m1", {"a.txt"});
+    ASSERT_TRUE(listAndSelect("m1"));
+    record::StoreLock lock;
+    DWORD error = 0;
+    ASSERT_EQ(record::StoreLock::Result::Taken, lock.take(game.path(), true, &error)) << error;
+    DialogWatcher watcher({IDYES, IDOK});
+    deleteSelectedMap();
+    const auto& seen = watcher.join();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("地图m1已删除！", seen[1].text);
+    EXPECT_FALSE(exists(library / "m1"));
 }
 
 TEST_F(DeleteMapTest, AMapNameEndingInA5CTrailByteIsDeleted)
