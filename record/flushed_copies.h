@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/non_copyable.h"
+#include "common/scoped_win.h"
 #include "common/thread_pool.h"
 #include "record/fingerprint.h"
 #include "record/read_buffers.h"
@@ -18,13 +19,14 @@
 namespace record {
 
 // Copies `from` to `to` (replacing it), keeping the last-write time and the
-// attributes, and hands the copy over still open for writing, so that the
-// caller can flush it to the disk (FlushFileBuffers) before relying on it.
-// 0, or the Windows error; on an error nothing is left at `to`. `chunk`
-// holds the bytes on their way (kReadChunk of them). `size` and `print`,
-// when given, get the size and SHA-256 of the bytes copied, read once.
-DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk, HANDLE* open,
-                      std::uint64_t* size = nullptr, Fingerprint* print = nullptr);
+// attributes, and hands the copy over still open for writing: `open` then
+// owns it, so that the caller can flush it to the disk (FlushFileBuffers)
+// before relying on it. 0, or the Windows error; on an error nothing is
+// left at `to` and `open` holds nothing. `chunk` holds the bytes on their
+// way (kReadChunk of them). `size` and `print`, when given, get the size
+// and SHA-256 of the bytes copied, read once.
+DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk,
+                      win::ScopedHandle* open, std::uint64_t* size = nullptr, Fingerprint* print = nullptr);
 
 // Copies whose flushes to the disk run beside the next copies: each flush
 // waits for the disk, and several waiting together cost it little more

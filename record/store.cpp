@@ -9,6 +9,7 @@
 #include "common/gbk_path.h"
 #include "common/lock_file.h"
 #include "common/make_folders.h"
+#include "common/scoped_win.h"
 #include "record/sha256.h"
 
 namespace record {
@@ -288,9 +289,8 @@ void step(const char* name, unsigned index)
     if (!g_hook) return;
     // Steps of work spread over threads reach the hook one at a time.
     static SRWLOCK one = SRWLOCK_INIT;
-    AcquireSRWLockExclusive(&one);
+    win::ScopedSrwExclusive held(one);
     g_hook(name, index);
-    ReleaseSRWLockExclusive(&one);
 }
 
 void setWriteFault(WriteFault fault) { g_fault = fault; }

@@ -741,16 +741,16 @@ TEST(InstallRecord, ASavedCopyReplacesAReadOnlyOrHiddenOneLeftBefore)
         SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
         writeFile(to, "an earlier attempt, cut short");
         SetFileAttributesA(to.c_str(), attributes);
-        HANDLE open = INVALID_HANDLE_VALUE;
+        win::ScopedHandle open;
         std::uint64_t size = 0;
         ASSERT_EQ(0u, record::copyKeepingOpen(from, to, chunk, &open, &size)) << attributes;
-        CloseHandle(open);
+        open.reset();
         EXPECT_EQ(readFile(from), readFile(to)) << attributes;
         EXPECT_EQ(readFile(from).size(), size);
         EXPECT_EQ(GetFileAttributesA(from.c_str()), GetFileAttributesA(to.c_str())) << attributes;
     }
 
-    HANDLE open = INVALID_HANDLE_VALUE;
+    win::ScopedHandle open;
     EXPECT_EQ(DWORD{ERROR_PATH_NOT_FOUND}, record::copyKeepingOpen(from, scratch / "no\\saved.ini", chunk, &open));
     makeDir(scratch / "a folder");
     EXPECT_EQ(DWORD{ERROR_ACCESS_DENIED}, record::copyKeepingOpen(from, scratch / "a folder", chunk, &open));
