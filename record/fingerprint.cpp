@@ -11,7 +11,7 @@ std::size_t sizeOf(PrintKind kind)
     switch (kind) {
     case PrintKind::None:      return 0;
     case PrintKind::Legacy128: return LegacyHasher::kSize;
-    case PrintKind::Sha256:    return Sha256::kSize;
+    case PrintKind::Sha256:    return win::Sha256::kSize;
     }
     return 0;
 }
@@ -51,7 +51,7 @@ bool Fingerprint::parse(const std::string& text, Fingerprint* out)
     if (text == "-") return true;
     PrintKind kind;
     if (text.size() == 2 * LegacyHasher::kSize) kind = PrintKind::Legacy128;
-    else if (text.size() == 2 * Sha256::kSize) kind = PrintKind::Sha256;
+    else if (text.size() == 2 * win::Sha256::kSize) kind = PrintKind::Sha256;
     else return false;
     Fingerprint print;
     print.kind = kind;
@@ -87,7 +87,7 @@ Fingerprint PrintMaker::finish()
         break;
     }
     case PrintKind::Sha256: {
-        unsigned char out[Sha256::kSize];
+        unsigned char out[win::Sha256::kSize];
         if (!sha_->finish(out)) return print;
         std::memcpy(print.bytes, out, sizeof out);
         break;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "common/non_copyable.h"
+#include "common/sha256.h"
 #include "record/legacy_print.h"
-#include "record/sha256.h"
 
 namespace record {
 
@@ -20,7 +20,7 @@ enum class PrintKind { None, Legacy128, Sha256 };
 // A print and its kind; kind None is "unknown", equal to nothing.
 struct Fingerprint {
     PrintKind kind = PrintKind::None;
-    unsigned char bytes[Sha256::kSize] = {};  // the first size() of them
+    unsigned char bytes[win::Sha256::kSize] = {};  // the first size() of them
 
     bool known() const { return kind != PrintKind::None; }
     std::size_t size() const;
@@ -47,7 +47,7 @@ public:
 
 private:
     PrintKind kind_;
-    std::optional<Sha256> sha_;
+    std::optional<win::Sha256> sha_;
     LegacyHasher legacy_;
 };
 

@@ -5,8 +5,8 @@
 
 #include "common/ansi_text.h"
 #include "common/gbk_path.h"
+#include "common/sha256.h"
 #include "record/file_stamp.h"
-#include "record/sha256.h"
 #include "record/take_out.h"
 
 namespace record {
@@ -46,7 +46,7 @@ public:
             return false;
         }
         // Nothing a record vouches for can be checked without SHA-256.
-        if (const DWORD noHash = sha256Unavailable()) {
+        if (const DWORD noHash = win::sha256Unavailable()) {
             result->halt = Halt::NoHash;
             result->fault = {store.folder(), noHash};
             return false;

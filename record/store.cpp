@@ -10,7 +10,7 @@
 #include "common/lock_file.h"
 #include "common/make_folders.h"
 #include "common/scoped_win.h"
-#include "record/sha256.h"
+#include "common/sha256.h"
 
 namespace record {
 
@@ -123,7 +123,7 @@ StoreContents readStore(const std::string& game)
             contents.records.push_back(std::move(record));
             if (fresh) contents.untidy.push_back(id);
         } else if (checked == RecordText::CannotCheck) {
-            const DWORD noHash = sha256Unavailable();
+            const DWORD noHash = win::sha256Unavailable();
             contents.unchecked.push_back({recordFile, noHash ? noHash : ERROR_NOT_SUPPORTED});
         } else if (missing && !holdsFiles(store.savedFolder(id))) {
             // A kill between making the folder and its first record, or

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "common/scoped_win.h"
+#include "common/sha256.h"
 #include "record/disk_room.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
-#include "record/sha256.h"
 #include "record/store.h"
 #include "record/store_aside.h"
 #include "support/crash_child.h"
@@ -61,8 +61,8 @@ TEST(InstallRecord, WhatCannotBeCheckedNowIsNoDamage)
          },
          [] { CloseHandle(s_held); }},
         {"no SHA-256 from the system", record::Halt::NoHash, record::LoadRefusal::Why::NoHash, ERROR_MOD_NOT_FOUND,
-         [](const std::string&) { record::setSha256Fault(ERROR_MOD_NOT_FOUND); },
-         [] { record::setSha256Fault(0); }},
+         [](const std::string&) { win::setSha256Fault(ERROR_MOD_NOT_FOUND); },
+         [] { win::setSha256Fault(0); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -103,10 +103,10 @@ TEST(InstallRecord, WhatCannotBeCheckedNowIsNoDamage)
     // A first load saves nothing and copies nothing without SHA-256: its
     // files could never be proven its own again.
     RecordWorld world;
-    record::setSha256Fault(ERROR_MOD_NOT_FOUND);
+    win::setSha256Fault(ERROR_MOD_NOT_FOUND);
     bool copied = false;
     const record::LoadResult load = loadWithoutCopy(world, 0, &copied);
-    record::setSha256Fault(0);
+    win::setSha256Fault(0);
     EXPECT_EQ(record::LoadRefusal::Why::NoHash, load.refusal.why);
     EXPECT_FALSE(copied);
     EXPECT_FALSE(exists(storeOf(world)));
