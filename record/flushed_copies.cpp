@@ -30,7 +30,7 @@ DWORD flushAndClose(win::ScopedHandle& file)
 }  // namespace
 
 DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk,
-                      win::ScopedHandle* open, std::uint64_t* size, Fingerprint* print)
+                      win::ScopedHandle* open, std::uint64_t* size, Print* print)
 {
     open->reset();
     chunk.resize(kReadChunk);
@@ -119,7 +119,7 @@ FlushedCopies::FlushedCopies() : queue_(new Queue) {}
 FlushedCopies::~FlushedCopies() = default;
 
 DWORD FlushedCopies::copy(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk,
-                          std::uint64_t* size, Fingerprint* print)
+                          std::uint64_t* size, Print* print)
 {
     std::unique_ptr<WaitingCopy> made(new WaitingCopy);
     if (const DWORD error = copyKeepingOpen(from, to, chunk, &made->file, size, print)) return error;

@@ -115,8 +115,8 @@ bool parseEntry(const std::string& line, bool v2, Entry* entry)
     }
     entry->path = f[8];
     return !entry->path.empty() && parseStatus(f[2], entry) && parseNumber(f[3], &entry->size) &&
-           parseNumber(f[4], &entry->time) && Fingerprint::parse(f[5], &entry->print) &&
-           parseNumber(f[6], &entry->savedSize) && Fingerprint::parse(f[7], &entry->savedPrint);
+           parseNumber(f[4], &entry->time) && Print::parse(f[5], &entry->print) &&
+           parseNumber(f[6], &entry->savedSize) && Print::parse(f[7], &entry->savedPrint);
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ std::string formatRecord(const LoadRecord& record)
         text += e.path;
         text += "\r\n";
     }
-    Fingerprint whole = fingerprintOf(text.data(), text.size());
+    Print whole = sha256PrintOf(text.data(), text.size());
     // The end line guards against a record cut short or garbled, which the
     // legacy print catches too; a system that cannot hash would otherwise
     // write records that nothing could read.
@@ -172,10 +172,10 @@ RecordText checkRecord(const std::string& text, LoadRecord* record)
     const std::string endText = text.substr(bodySize, text.size() - 2 - bodySize);
     if (!startsWith(endText, kEndKey) || !splitFields(endText.substr(sizeof(kEndKey) - 1), 2, &end)) return RecordText::NotWhole;
     std::uint64_t count;
-    Fingerprint whole;
+    Print whole;
     // Checked with the kind of print it carries: older records' is legacy.
-    if (!parseNumber(end[0], &count) || !Fingerprint::parse(end[1], &whole) || !whole.known()) return RecordText::NotWhole;
-    const Fingerprint made = printOf(whole.kind, text.data(), bodySize);
+    if (!parseNumber(end[0], &count) || !Print::parse(end[1], &whole) || !whole.known()) return RecordText::NotWhole;
+    const Print made = printOf(whole.kind, text.data(), bodySize);
     if (!made.known()) return RecordText::CannotCheck;
     if (whole != made) return RecordText::NotWhole;
 

@@ -45,13 +45,13 @@ void letBeReplaced(const std::string& path, const Stamp& now)
 // cannot be read (with the error). The file is printed in the recorded
 // print's kind, so a record of an earlier kind is judged by its own.
 enum class Held { Yes, No, NotKnown, Unreadable };
-Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, const Fingerprint& print,
+Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, const Print& print,
                 ReadBuffers& buffers, DWORD* error)
 {
     if (!now.exists || now.folder || now.size != size) return Held::No;
     if (!print.known()) return Held::NotKnown;
-    Fingerprint actual;
-    if ((*error = fingerprintFile(path, print.kind, &actual, buffers))) return Held::Unreadable;
+    Print actual;
+    if ((*error = printOfFile(path, print.kind, &actual, buffers))) return Held::Unreadable;
     return actual == print ? Held::Yes : Held::No;
 }
 
@@ -64,7 +64,7 @@ Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry&
 // Whether two files hold the same bytes: different sizes prove that they
 // do not, the bytes prove that they do.
 Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr, DWORD* unflushedA = nullptr)
+                ReadBuffers& buffers, DWORD* error, Print* printA = nullptr, DWORD* unflushedA = nullptr)
 {
     if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
         return Match::No;
@@ -177,8 +177,8 @@ Outcome newerSavedWhatWasWritten(const Store& store, unsigned newerId, const Ent
     if (!theirs.savedPrint.known() || !e.print.known()) return Outcome::NotKnown;
     if (theirs.savedSize != e.size) return Outcome::Changed;
     if (theirs.savedPrint.kind == e.print.kind) return theirs.savedPrint == e.print ? Outcome::Done : Outcome::Changed;
-    Fingerprint saved;
-    if ((*error = fingerprintFile(store.savedPath(newerId, theirs.path), e.print.kind, &saved, buffers)))
+    Print saved;
+    if ((*error = printOfFile(store.savedPath(newerId, theirs.path), e.print.kind, &saved, buffers)))
         return Outcome::Failed;
     return saved == e.print ? Outcome::Done : Outcome::Changed;
 }
@@ -339,7 +339,7 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
         done[h.mine] = true;
         theirs.existedBefore = e.existedBefore;
         theirs.savedSize = e.existedBefore ? e.savedSize : 0;
-        theirs.savedPrint = e.existedBefore ? e.savedPrint : Fingerprint();
+        theirs.savedPrint = e.existedBefore ? e.savedPrint : Print();
         touch(h.newer);
         step("handed", count++);
     }
@@ -544,7 +544,7 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
     const std::string source = paths::join(record.source, mapFileOf(e));
     const Stamp now = stampOf(target);
     const bool recovering = how == Settling::InRecovery;
-    e.print = Fingerprint();
+    e.print = Print();
     DWORD error = 0, unflushed = 0;
     if (e.folder) {
         out.keep = e.existedBefore || (now.exists && now.folder);
@@ -554,9 +554,9 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
         const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
         out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
         if (out.keep && now.exists) {
-            if (!recovering) fingerprintAndFlush(target, &e.print, buffers, &unflushed);
+            if (!recovering) printOfFileAndFlush(target, &e.print, buffers, &unflushed);
             else if (compareCopy(target, source, &e.print, &error, buffers, &unflushed) == Copied::Other)
-                e.print = Fingerprint();
+                e.print = Print();
         }
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
@@ -576,16 +576,16 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
                        holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
                 out.keep = false;  // its original went back already (a load undone for a full disk)
             } else if (!recovering) {
-                fingerprintAndFlush(target, &e.print, buffers, &unflushed);  // written, not wholly the map's
+                printOfFileAndFlush(target, &e.print, buffers, &unflushed);  // written, not wholly the map's
             } else if (copied != Copied::CutShort) {
-                e.print = Fingerprint();  // neither the map's bytes nor the original's: not known
+                e.print = Print();  // neither the map's bytes nor the original's: not known
             }
         }
     } else {
         out.asMap = false;
     }
     if (out.keep && e.print.known() && unflushed) {
-        e.print = Fingerprint();
+        e.print = Print();
         out.unsure = true;
     }
     // Whether it arrived whole can only be told through paths that name it.
@@ -694,8 +694,8 @@ void printSavedFiles(const Store& store, std::vector<LoadRecord>& records)
             Entry& e = r.entries[unprinted[k]];
             const std::string saved = store.savedPath(r.id, e.path);
             const Stamp stamp = stampOf(saved);
-            Fingerprint print;
-            if (!stamp.exists || stamp.folder || fingerprintFile(saved, PrintKind::Sha256, &print, buffers)) return;
+            Print print;
+            if (!stamp.exists || stamp.folder || printOfFile(saved, PrintKind::Sha256, &print, buffers)) return;
             e.savedSize = stamp.size;
             e.savedPrint = print;
             InterlockedIncrement(&printed);

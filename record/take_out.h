@@ -74,7 +74,7 @@ struct SettleNotes {
 };
 
 // Turns a copying load's record into a loaded one: keeps what the copy
-// wrote, with its stamps and fingerprints (each such file flushed to the
+// wrote, with its stamps and prints (each such file flushed to the
 // disk first), and drops the rest together with saved bytes that the game
 // folder still holds unchanged. False when the record could not be written
 // (out->fault).

@@ -13,12 +13,12 @@
 #include "common/gbk_path.h"
 #include "common/scoped_win.h"
 #include "record/file_compare.h"
-#include "record/fingerprint.h"
-#include "record/flushed_copies.h"
 #include "record/file_stamp.h"
+#include "record/flushed_copies.h"
 #include "record/install_store.h"
-#include "record/load_sequence.h"
 #include "record/load_record.h"
+#include "record/load_sequence.h"
+#include "record/print.h"
 #include "record/store_aside.h"
 #include "record/take_out.h"
 #include "support/crash_child.h"
@@ -176,19 +176,19 @@ TEST(InstallRecord, OnlyReplacedFilesAreSavedAndTheStoreIsHidden)
     const record::Stamp stamp = record::stampOf(added);
     const std::string bytes = readFile(added);
     const std::string line = "文件\t新增\t已写入\t" + std::to_string(stamp.size) + "\t" + std::to_string(stamp.time) +
-                             "\t" + record::fingerprintOf(bytes.data(), bytes.size()).text() + "\t0\t-\tdata\\new0.txt\r\n";
+                             "\t" + record::sha256PrintOf(bytes.data(), bytes.size()).text() + "\t0\t-\tdata\\new0.txt\r\n";
     EXPECT_NE(std::string::npos, text.find(line)) << text;
     // A replaced file also carries its saved original's size and print.
     const std::string original = "original a";
     const std::string replaced = "\t" + std::to_string(original.size()) + "\t" +
-                                 record::fingerprintOf(original.data(), original.size()).text() + "\tdata\\a.txt\r\n";
+                                 record::sha256PrintOf(original.data(), original.size()).text() + "\tdata\\a.txt\r\n";
     EXPECT_NE(std::string::npos, text.find(replaced)) << text;
     EXPECT_NE(std::string::npos, text.find("目录\t新建\t已写入\t0\t0\t-\t0\t-\textra\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("目录\t原有\t已写入\t0\t0\t-\t0\t-\tdata\r\n")) << text;
     const std::size_t endLine = text.rfind("结束=");
     ASSERT_NE(std::string::npos, endLine);
     EXPECT_EQ("结束=" + std::to_string(parsed.entries.size()) + "\t" +
-                  record::fingerprintOf(text.data(), endLine).text() + "\r\n",
+                  record::sha256PrintOf(text.data(), endLine).text() + "\r\n",
               text.substr(endLine))
         << "the end line counts the entries and vouches for every byte above it";
     EXPECT_EQ(text, record::formatRecord(parsed)) << "the text round-trips";
@@ -1155,7 +1155,7 @@ void rewriteAsVersion2(const RecordWorld& world, unsigned load, const std::strin
         old += line + "\r\n";
     }
     const std::size_t entries = std::count(old.begin(), old.end(), '\n') - 4;
-    old += "结束=" + std::to_string(entries) + "\t" + record::fingerprintOf(old.data(), old.size()).text() + "\r\n";
+    old += "结束=" + std::to_string(entries) + "\t" + record::sha256PrintOf(old.data(), old.size()).text() + "\r\n";
     writeFile(recordFileOf(world, load), old);
 }
 
@@ -1272,14 +1272,14 @@ TEST(InstallRecord, AVersion2RecordEarnsItsSavedPrintsOnce)
         const record::Entry* map = entryOf(first, "maps\\1.map");
         ASSERT_NE(nullptr, map);
         const std::string one = "original map one";
-        EXPECT_EQ(record::fingerprintOf(one.data(), one.size()), map->savedPrint) << row.what << ": printed";
+        EXPECT_EQ(record::sha256PrintOf(one.data(), one.size()), map->savedPrint) << row.what << ": printed";
         EXPECT_EQ(one.size(), map->savedSize);
         if (row.removeSaved) {
             EXPECT_FALSE(kept->savedPrint.known()) << row.what << ": gone, so not known";
             continue;
         }
         const std::string original = "original a";
-        EXPECT_EQ(record::fingerprintOf(original.data(), original.size()), kept->savedPrint) << row.what;
+        EXPECT_EQ(record::sha256PrintOf(original.data(), original.size()), kept->savedPrint) << row.what;
         writeFile(savedA(world), "original A");
         const record::CommandResult out = record::takeOutMap(world.game(), "甲");
         EXPECT_EQ(record::Halt::Damaged, out.halt) << row.what;
