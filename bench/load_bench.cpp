@@ -17,6 +17,7 @@
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store.h"
+#include "record/test_seams.h"
 #include "replace_answerer.h"
 #include "stopwatch.h"
 #include "ui/shell_ops.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/scoped_win.h"
+#include "record/test_seams.h"
 
 namespace record {
 

@@ -52,11 +52,6 @@ enum class Copied { Whole, CutShort, Other, Unknown };
 Copied compareCopy(const std::string& copy, const std::string& source, Print* copyPrint, DWORD* error,
                    ReadBuffers& buffers, DWORD* unflushed);
 
-// Test seam: asked before each flush of a file a load wrote; an error it
-// returns fails that flush.
-using FlushFault = DWORD (*)(const std::string& path);
-void setFlushFault(FlushFault fault);
-
 // How many files were read for their bytes so far; for the bench.
 std::uint64_t filesReadForContent();
 

@@ -8,6 +8,7 @@
 #include "common/sha256.h"
 #include "record/file_stamp.h"
 #include "record/take_out.h"
+#include "record/test_seams.h"
 
 namespace record {
 

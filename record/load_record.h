@@ -33,8 +33,6 @@
 // parse, and is never acted on.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,15 +83,5 @@ bool parseRecord(const std::string& text, LoadRecord* record);
 // text is neither proven whole nor proven damaged.
 enum class RecordText { Whole, NotWhole, CannotCheck };
 RecordText checkRecord(const std::string& text, LoadRecord* record);
-
-// Replaces `path` with `bytes` so that a crash leaves either the old or the
-// new file: the bytes go to a sibling file that is flushed and then moved
-// over `path` (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
-// Returns 0 or the Windows error code.
-DWORD writeFileAtomically(const std::string& path, const std::string& bytes);
-
-// The whole file, or false when it cannot be read (`error`, when given,
-// then says why).
-bool readWholeFile(const std::string& path, std::string* bytes, DWORD* error = nullptr);
 
 }  // namespace record

@@ -18,6 +18,7 @@
 #include "record/map_walk.h"
 #include "record/parallel_reads.h"
 #include "record/take_out.h"
+#include "record/test_seams.h"
 
 namespace record {
 

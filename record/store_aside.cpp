@@ -2,6 +2,7 @@
 
 #include "common/gbk_path.h"
 #include "record/take_out.h"
+#include "record/test_seams.h"
 
 namespace record {
 

@@ -12,6 +12,7 @@
 #include "record/file_compare.h"
 #include "record/file_stamp.h"
 #include "record/parallel_reads.h"
+#include "record/test_seams.h"
 
 namespace record {
 

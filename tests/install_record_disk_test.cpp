@@ -15,6 +15,7 @@
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store.h"
+#include "record/test_seams.h"
 #include "support/files.h"
 #include "support/record_world.h"
 

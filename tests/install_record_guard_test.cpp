@@ -15,6 +15,7 @@
 #include "record/load_sequence.h"
 #include "record/store.h"
 #include "record/store_aside.h"
+#include "record/test_seams.h"
 #include "support/crash_child.h"
 #include "support/files.h"
 #include "support/record_world.h"

@@ -9,6 +9,7 @@
 #include "common/sha256.h"
 #include "common/system_reason.h"
 #include "record/disk_room.h"
+#include "record/test_seams.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"

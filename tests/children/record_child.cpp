@@ -19,8 +19,9 @@
 #include "common/gbk_path.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
-#include "record/store.h"
 #include "record/map_walk.h"
+#include "record/store.h"
+#include "record/test_seams.h"
 
 namespace {
 
