@@ -7,6 +7,7 @@
 #include "common/gbk_path.h"
 #include "common/sha256.h"
 #include "record/file_stamp.h"
+#include "record/recovery.h"
 #include "record/take_out.h"
 #include "record/test_seams.h"
 

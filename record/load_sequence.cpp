@@ -17,6 +17,8 @@
 #include "record/install_store.h"
 #include "record/map_walk.h"
 #include "record/parallel_reads.h"
+#include "record/recovery.h"
+#include "record/settle.h"
 #include "record/take_out.h"
 #include "record/test_seams.h"
 
