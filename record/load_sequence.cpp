@@ -407,12 +407,12 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     result.diskFull = result.notArrived && diskNearlyFull(game);
     if (!recorded) {
         result.fault = settled.fault;
-        result.outcome = LoadResult::Outcome::Unrecorded;
+        result.outcome = LoadOutcome::Unrecorded;
         return result;
     }
     // The shell may say it copied everything when files stopped short (a
     // full disk): only the files themselves tell.
-    result.outcome = copied && !result.notArrived ? LoadResult::Outcome::Copied : LoadResult::Outcome::CopyFailed;
+    result.outcome = copied && !result.notArrived ? LoadOutcome::Copied : LoadOutcome::CopyFailed;
     return result;
 }
 

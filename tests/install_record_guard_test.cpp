@@ -86,10 +86,10 @@ TEST(InstallRecord, WhatCannotBeCheckedNowIsNoDamage)
             }
         }
         const record::SetAside aside = record::setAsideStore(world.game());
-        EXPECT_EQ(record::SetAside::Outcome::Unchecked, aside.outcome);
+        EXPECT_EQ(record::SetAsideOutcome::Unchecked, aside.outcome);
         bool copied = false;
         const record::LoadResult load = loadWithoutCopy(world, 1, &copied);
-        EXPECT_EQ(record::LoadResult::Outcome::Refused, load.outcome);
+        EXPECT_EQ(record::LoadOutcome::Refused, load.outcome);
         EXPECT_EQ(row.why, load.refusal.why);
         EXPECT_EQ(row.error, load.refusal.error);
         EXPECT_FALSE(copied);
@@ -141,7 +141,7 @@ TEST(InstallRecord, ASetAsideHoldsTheLockThroughItsRename)
     const record::SetAside aside = record::setAsideStore(world.game());
     record::setStepHook(nullptr);
 
-    ASSERT_EQ(record::SetAside::Outcome::Moved, aside.outcome);
+    ASSERT_EQ(record::SetAsideOutcome::Moved, aside.outcome);
     EXPECT_EQ(3u, s_child) << "the second process did not own the store";
     EXPECT_TRUE(s_lockBeside);
     EXPECT_FALSE(exists(s_trace)) << "it reached no step of an owner";
@@ -220,7 +220,7 @@ TEST(InstallRecord, TheRoomALoadNeedsIsCountedAsEachDiskCountsIt)
         record::setDiskRoomProbe(nullptr);
         EXPECT_EQ(row.loads, copied);
         if (row.loads) {
-            EXPECT_EQ(record::LoadResult::Outcome::Copied, load.outcome);
+            EXPECT_EQ(record::LoadOutcome::Copied, load.outcome);
             EXPECT_TRUE(record::takeOutAll(world.game()).complete());
             continue;
         }

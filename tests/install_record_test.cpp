@@ -129,7 +129,7 @@ TEST(InstallRecord, VersionsOfEqualStampsAreToldApartByTheirBytes)
             return quietShellCopy(library / maps[i] + "\\*", game.path() + "\\");
         }).outcome;
     };
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(record::LoadResult::Outcome::Copied, load(i));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(record::LoadOutcome::Copied, load(i));
     const std::string a = game / "data\\a.txt";
     ASSERT_TRUE(record::takeOutMap(game.path(), "二").complete());
     EXPECT_EQ("CCCCCCCCC", readFile(a));
@@ -339,7 +339,7 @@ TEST(InstallRecord, ADamagedRecordIsNeverActedOnAndNeverSilent)
             EXPECT_EQ(store, result.fault.path) << row.what << ": the box names the store's folder";
         }
         const record::LoadResult load = world.loadWith(1, [] { return true; });
-        EXPECT_EQ(record::LoadResult::Outcome::Refused, load.outcome) << row.what;
+        EXPECT_EQ(record::LoadOutcome::Refused, load.outcome) << row.what;
         EXPECT_EQ(record::LoadRefusal::Why::Damaged, load.refusal.why) << row.what;
         EXPECT_EQ(gameBefore, world.actual()) << row.what;
         EXPECT_EQ(storeBefore, snapshotTree(store)) << row.what << ": the saved originals stay";
@@ -352,10 +352,10 @@ TEST(InstallRecord, OnlyADamagedStoreThatNobodyOwnsIsSetAside)
 {
     RecordWorld world;
     const std::string store = world.game() + "\\" + record::kStoreName;
-    EXPECT_EQ(record::SetAside::Outcome::NotDamaged, record::setAsideStore(world.game()).outcome) << "no store";
+    EXPECT_EQ(record::SetAsideOutcome::NotDamaged, record::setAsideStore(world.game()).outcome) << "no store";
     ASSERT_TRUE(world.load(0));
     const auto whole = snapshotTree(store);
-    EXPECT_EQ(record::SetAside::Outcome::NotDamaged, record::setAsideStore(world.game()).outcome);
+    EXPECT_EQ(record::SetAsideOutcome::NotDamaged, record::setAsideStore(world.game()).outcome);
     EXPECT_EQ(whole, snapshotTree(store));
 
     const std::string recordFile = store + "\\0001\\记录.txt";
@@ -365,12 +365,12 @@ TEST(InstallRecord, OnlyADamagedStoreThatNobodyOwnsIsSetAside)
         record::StoreLock other;
         DWORD error = 0;
         ASSERT_EQ(record::StoreLock::Result::Taken, other.take(world.game(), false, &error));
-        EXPECT_EQ(record::SetAside::Outcome::Busy, record::setAsideStore(world.game()).outcome);
+        EXPECT_EQ(record::SetAsideOutcome::Busy, record::setAsideStore(world.game()).outcome);
     }
     EXPECT_EQ(damaged, snapshotTree(store, "锁"));
 
     const record::SetAside aside = record::setAsideStore(world.game());
-    ASSERT_EQ(record::SetAside::Outcome::Moved, aside.outcome);
+    ASSERT_EQ(record::SetAsideOutcome::Moved, aside.outcome);
     SYSTEMTIME today;
     GetLocalTime(&today);
     EXPECT_EQ(world.game() + "\\" + record::setAsideName(today, 1), aside.newPath);
@@ -495,7 +495,7 @@ TEST(InstallRecord, ACopyThatEndedEarlyRecordsWhatItWrote)
         CopyFileA((world.mapFolder(0) + "\\extra\\x.txt").c_str(), (world.game() + "\\extra\\x.txt").c_str(), FALSE);
         return false;
     };
-    ASSERT_EQ(record::LoadResult::Outcome::CopyFailed, world.loadWith(0, partly).outcome);
+    ASSERT_EQ(record::LoadOutcome::CopyFailed, world.loadWith(0, partly).outcome);
 
     std::string text;
     ASSERT_TRUE(record::readWholeFile(world.game() + "\\" + record::kStoreName + "\\0001\\记录.txt", &text));
@@ -515,7 +515,7 @@ TEST(InstallRecord, ALoadThatWroteNothingLeavesNoRecord)
 {
     RecordWorld world;
     // The copy was cancelled at once.
-    EXPECT_EQ(record::LoadResult::Outcome::CopyFailed, world.loadWith(1, [] { return false; }).outcome);
+    EXPECT_EQ(record::LoadOutcome::CopyFailed, world.loadWith(1, [] { return false; }).outcome);
     EXPECT_TRUE(record::loadedMaps(world.game()).empty());
     EXPECT_FALSE(storeExists(world));
 }
@@ -601,7 +601,7 @@ TEST(InstallRecord, ALargeLoadIsSavedJudgedAndPutBackSideBySideAsOneFileAtATime)
     const record::LoadResult loaded = record::loadMap(game.path(), map, "大地图", [&] {
         return quietShellCopy(map + "\\*", game.path() + "\\");
     });
-    ASSERT_EQ(record::LoadResult::Outcome::Copied, loaded.outcome);
+    ASSERT_EQ(record::LoadOutcome::Copied, loaded.outcome);
     EXPECT_EQ("", describeDifference(mapItems, snapshotTree(game.path(), record::kStoreName)));
 
     const std::string changed = game / "data\\part1\\f4.dat";  // replaced, same size, other bytes
@@ -670,7 +670,7 @@ TEST(InstallRecord, AMapItemNamedByAGameItemsShortNameIsRefused)
         SCOPED_TRACE(row.written);
         writeTreeFile(world.mapFolder(3), row.written, "the map's bytes");
         const record::LoadResult result = world.loadWith(3, copy);
-        EXPECT_EQ(record::LoadResult::Outcome::Refused, result.outcome);
+        EXPECT_EQ(record::LoadOutcome::Refused, result.outcome);
         EXPECT_EQ(row.why, result.refusal.why);
         EXPECT_EQ(row.path, result.refusal.path);
         EXPECT_EQ(row.gameName, result.refusal.gameName);
@@ -706,7 +706,7 @@ TEST(InstallRecord, AGameItemThatCannotBeLookedAtRefusesTheLoad)
     bool copied = false;
     const record::LoadResult result =
         record::loadMap(gamePath, library / shortName, shortName, [&] { return copied = true; });
-    ASSERT_EQ(record::LoadResult::Outcome::Refused, result.outcome);
+    ASSERT_EQ(record::LoadOutcome::Refused, result.outcome);
     EXPECT_EQ(record::LoadRefusal::Why::CannotLook, result.refusal.why);
     EXPECT_EQ("x\\" + deep, result.refusal.path);
     EXPECT_NE(0u, result.refusal.error);
@@ -900,7 +900,7 @@ TEST(InstallRecord, AFileTheCopyWroteBesideAReplacedOneGoesWithTheLoad)
         writeFile(world.game() + "\\data\\b (3).txt", "kept beside b.txt");
         return true;
     };
-    ASSERT_EQ(record::LoadResult::Outcome::Copied, world.loadWith(1, copyKeepingBoth).outcome);
+    ASSERT_EQ(record::LoadOutcome::Copied, world.loadWith(1, copyKeepingBoth).outcome);
     ASSERT_TRUE(record::takeOutAll(world.game()).complete());
     EXPECT_FALSE(exists(world.game() + "\\data\\a (2).txt"));
     EXPECT_FALSE(exists(world.game() + "\\data\\b (3).txt"));
@@ -1060,7 +1060,7 @@ TEST(InstallRecord, ARecordStaysUntilItsSavedFilesAreGone)
     const record::LoadResult result = world.loadWith(0, [] { return false; });
     record::setStepHook(nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, s_held);
-    EXPECT_EQ(record::LoadResult::Outcome::CopyFailed, result.outcome);
+    EXPECT_EQ(record::LoadOutcome::CopyFailed, result.outcome);
     ASSERT_FALSE(result.unremoved.empty()) << "the held file is reported";
     EXPECT_FALSE(record::viewStore(world.game()).damaged);
     EXPECT_TRUE(record::viewStore(world.game()).maps.empty());
@@ -1353,7 +1353,7 @@ TEST(InstallRecord, AFileThatCannotBeMadeSureOfOnTheDiskIsNotVouchedFor)
     record::setFlushFault(nullptr);
     ASSERT_TRUE(held.valid());
     held.reset();
-    ASSERT_EQ(record::LoadResult::Outcome::Copied, result.outcome);
+    ASSERT_EQ(record::LoadOutcome::Copied, result.outcome);
     std::vector<std::string> unsure = result.unsure;
     std::sort(unsure.begin(), unsure.end());
     EXPECT_EQ((std::vector<std::string>{"data\\new0.txt", "extra\\x.txt", "maps\\1.map"}), unsure);
