@@ -83,7 +83,7 @@ NameFault checkName(const std::string& part)
     std::size_t characters = 0;
     for (std::size_t i = 0; i < part.size(); ++i, ++characters) {
         const auto c = static_cast<unsigned char>(part[i]);
-        if (isLeadByte(c) && i + 1 < part.size()) {
+        if (text::isGbkLeadByte(c) && i + 1 < part.size()) {
             ++i;
             continue;
         }
@@ -110,7 +110,7 @@ NameFault splitEntryPath(const std::string& gbk, EntryPath* path)
     std::string part;
     for (std::size_t i = 0; i < gbk.size(); ++i) {
         const auto c = static_cast<unsigned char>(gbk[i]);
-        if (isLeadByte(c) && i + 1 < gbk.size()) {
+        if (text::isGbkLeadByte(c) && i + 1 < gbk.size()) {
             part += gbk[i];
             part += gbk[++i];
         } else if (isSeparator(gbk[i])) {
@@ -135,7 +135,7 @@ std::string printableName(const std::string& bytes, bool gbk)
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (gbk && isLeadByte(c) && i + 1 < bytes.size()) {
+        if (gbk && text::isGbkLeadByte(c) && i + 1 < bytes.size()) {
             out += bytes[i];
             out += bytes[++i];
         } else if (c >= 0x20 && c < 0x7F) {

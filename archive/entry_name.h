@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "common/ansi_text.h"
-
 namespace archive {
 
 enum class NameFault {
@@ -53,8 +51,5 @@ NameFault checkName(const std::string& part);
 // known to be GBK (else every byte from 0x80 up is shown as \xNN).
 std::string printableName(const std::string& bytes, bool gbk);
 
-// Whether the byte begins a double-byte character of the program's code
-// page.
-inline bool isLeadByte(unsigned char c) { return IsDBCSLeadByteEx(text::kGbkCodePage, c) != 0; }
 
 }  // namespace archive

@@ -339,39 +339,39 @@ bool unpackEntries(ZipFile& zip, const Survey& plan, const std::string& base, co
 
 }  // namespace
 
-Outcome outcomeOf(Fault fault)
+UnpackOutcome outcomeOf(Fault fault)
 {
     switch (fault) {
-    case Fault::None: return Outcome::Done;
-    case Fault::Cancelled: return Outcome::Cancelled;
-    case Fault::NoLibrary: return Outcome::NoLibrary;
-    case Fault::BadMapName: return Outcome::BadMapName;
-    case Fault::NameTaken: return Outcome::NameTaken;
-    case Fault::CannotRead: return Outcome::Unreadable;
+    case Fault::None: return UnpackOutcome::Done;
+    case Fault::Cancelled: return UnpackOutcome::Cancelled;
+    case Fault::NoLibrary: return UnpackOutcome::NoLibrary;
+    case Fault::BadMapName: return UnpackOutcome::BadMapName;
+    case Fault::NameTaken: return UnpackOutcome::NameTaken;
+    case Fault::CannotRead: return UnpackOutcome::Unreadable;
     case Fault::NotZip:
     case Fault::DamagedArchive:
     case Fault::Crc:
-    case Fault::SameName: return Outcome::Damaged;
-    case Fault::Empty: return Outcome::Empty;
+    case Fault::SameName: return UnpackOutcome::Damaged;
+    case Fault::Empty: return UnpackOutcome::Empty;
     case Fault::MultiDisk:
     case Fault::Encrypted:
-    case Fault::Method: return Outcome::Unsupported;
+    case Fault::Method: return UnpackOutcome::Unsupported;
     case Fault::BadName:
     case Fault::PathTooLong:
-    case Fault::Link: return Outcome::UnsafeEntry;
+    case Fault::Link: return UnpackOutcome::UnsafeEntry;
     case Fault::Overflow:
     case Fault::SharedData:
     case Fault::EntryRatio:
     case Fault::ArchiveRatio:
-    case Fault::NoRatioLimit: return Outcome::TooLarge;
+    case Fault::NoRatioLimit: return UnpackOutcome::TooLarge;
     case Fault::NoSpace:
-    case Fault::SpaceUnknown: return Outcome::NoSpace;
+    case Fault::SpaceUnknown: return UnpackOutcome::NoSpace;
     case Fault::CannotMakeFolder:
     case Fault::CannotWrite:
     case Fault::CannotMakeWorkFolder:
-    case Fault::CannotPlaceMap: return Outcome::WriteFailed;
+    case Fault::CannotPlaceMap: return UnpackOutcome::WriteFailed;
     }
-    return Outcome::WriteFailed;
+    return UnpackOutcome::WriteFailed;
 }
 
 bool unpackMapArchive(const std::string& zipPath, const std::string& library, const std::string& mapName,

@@ -58,7 +58,7 @@
 namespace archive {
 
 // What went wrong, broadly: what a caller decides on.
-enum class Outcome {
+enum class UnpackOutcome {
     Done,
     Cancelled,     // the progress callback asked to stop
     NoLibrary,     // the library folder is not there
@@ -108,7 +108,7 @@ enum class Fault {
 };
 
 // The broad outcome of a fault.
-Outcome outcomeOf(Fault fault);
+UnpackOutcome outcomeOf(Fault fault);
 
 // Called with the bytes unpacked so far and the total declared; returning
 // false cancels, and everything unpacked is removed.
@@ -138,7 +138,7 @@ struct UnpackOptions {
 };
 
 struct UnpackResult {
-    Outcome outcome = Outcome::Done;
+    UnpackOutcome outcome = UnpackOutcome::Done;
     Fault fault = Fault::None;
     // The entry at fault as a readable name (see printableName), or empty.
     std::string entry;

@@ -17,6 +17,7 @@
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store.h"
+#include "record/test_seams.h"
 #include "replace_answerer.h"
 #include "stopwatch.h"
 #include "ui/shell_ops.h"
@@ -146,12 +147,12 @@ int loadBench(const std::string& map, const std::string& game, const std::string
     const std::uint64_t reads = record::filesReadForContent() - readsBefore;
     const int questions = answerer.stop();
     OleUninitialize();
-    if (result.outcome == record::LoadResult::Outcome::Refused) {
+    if (result.outcome == record::LoadOutcome::Refused) {
         std::fprintf(stderr, "qmbench: the load was refused (%d, %s, error %lu)\n",
                      static_cast<int>(result.refusal.why), result.refusal.path.c_str(), result.refusal.error);
         return 1;
     }
-    if (!copied || answerer.others() || result.outcome != record::LoadResult::Outcome::Copied) {
+    if (!copied || answerer.others() || result.outcome != record::LoadOutcome::Copied) {
         std::fprintf(stderr, "qmbench: the shell's copy reported a failure (%d other dialogs)\n",
                      answerer.others());
         return 1;

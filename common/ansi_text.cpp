@@ -66,7 +66,7 @@ FoldTable::FoldTable() : pairs_(65536, 0)
 {
     // ASCII letters fold even if the system's mapping were missing.
     for (int b = 0; b < 256; ++b) {
-        lead_[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
+        lead_[b] = isAnsiLeadByte(static_cast<unsigned char>(b));
         single_[b] = static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
     }
     for (int b = 1; b < 256; ++b) {
@@ -165,5 +165,7 @@ std::wstring toWide(unsigned codePage, const std::string& bytes, bool* ok)
     *ok = true;
     return out;
 }
+
+bool isAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 }  // namespace text

@@ -10,6 +10,26 @@ namespace text {
 // GBK, Simplified Chinese.
 constexpr unsigned kGbkCodePage = 936;
 
+// Whether a byte begins a double-byte character. Two questions, kept apart
+// on purpose, because the program's texts are GBK by definition while the
+// system reads bytes in its own ANSI code page:
+//
+// isGbkLeadByte answers for GBK itself (lead bytes 0x81-0xFE, trail bytes
+// 0x40-0xFE but 0x7F): for texts that are GBK whatever the system runs,
+// such as map names, the finder's query and archive names once they are
+// turned into GBK. It needs no call into the system, which the finder
+// relies on when it steps through thousands of names per keystroke, and it
+// answers the same on every system.
+//
+// isAnsiLeadByte asks the system (IsDBCSLeadByte): for bytes that the
+// system itself reads, a path handed to a file call or a character typed
+// into an ANSI window. On a system whose code page is not GBK (the program
+// says so at its start), only this reading finds a separator where the
+// file system finds it.
+constexpr bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+constexpr bool isGbkTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+bool isAnsiLeadByte(unsigned char byte);
+
 // The text without its leading spaces (0x20).
 std::string withoutLeadingSpaces(const std::string& s);
 

@@ -19,7 +19,8 @@ std::size_t rootLength(const std::string& path)
 {
     std::size_t start = 0;
     if (path.compare(0, sizeof(kLiteralPrefix) - 1, kLiteralPrefix) == 0) start = sizeof(kLiteralPrefix) - 1;
-    if (path.size() >= start + 2 && path[start + 1] == ':' && !IsDBCSLeadByte(static_cast<BYTE>(path[start])))
+    if (path.size() >= start + 2 && path[start + 1] == ':' &&
+        !text::isAnsiLeadByte(static_cast<unsigned char>(path[start])))
         return path.size() > start + 2 && isSeparator(path[start + 2]) ? start + 3 : start + 2;
     std::size_t end = start;
     while (end < path.size() && isSeparator(path[end])) ++end;
@@ -33,7 +34,7 @@ std::size_t lastSeparator(const std::string& path)
     std::size_t last = std::string::npos;
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (isSeparator(path[i])) last = i;
-        if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) ++i;
+        if (text::isAnsiLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) ++i;
     }
     return last;
 }

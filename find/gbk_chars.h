@@ -8,20 +8,16 @@
 #include <cstddef>
 #include <string>
 
+#include "common/ansi_text.h"
+
 namespace find {
-
-// Whether the byte begins a double-byte character when a trail follows.
-inline bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-// Whether the byte can end a double-byte character after a lead byte.
-inline bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 // The length of the character at `text`, given that `remaining` bytes
 // (at least 1) are left: 2 or 1.
 inline size_t characterLength(const char* text, size_t remaining)
 {
-    if (remaining < 2 || !isLeadByte(static_cast<unsigned char>(text[0]))) return 1;
-    return isTrailByte(static_cast<unsigned char>(text[1])) ? 2 : 1;
+    if (remaining < 2 || !text::isGbkLeadByte(static_cast<unsigned char>(text[0]))) return 1;
+    return text::isGbkTrailByte(static_cast<unsigned char>(text[1])) ? 2 : 1;
 }
 
 // The text without its last character. Read from the start, since a trail

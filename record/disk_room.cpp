@@ -1,14 +1,27 @@
 #include "record/disk_room.h"
 
+#include "common/disk_space.h"
 #include "common/gbk_path.h"
 #include "common/scoped_win.h"
-#include "record/store.h"
+#include "record/test_seams.h"
 
 namespace record {
 
 namespace {
 
 DiskRoomProbe g_probe = nullptr;
+FreeSpaceProbe g_freeSpace = nullptr;
+
+// The free bytes on the disk of `folder`, false when they cannot be read.
+bool freeSpaceOf(const std::string& folder, std::uint64_t* free)
+{
+    if (g_freeSpace) return g_freeSpace(folder, free);
+    files::DiskSpace space;
+    DWORD error = 0;
+    if (!files::systemDiskSpace(folder, &space, &error)) return false;
+    *free = space.free;
+    return true;
+}
 
 }  // namespace
 
@@ -47,5 +60,7 @@ std::uint64_t onDisk(std::uint64_t size, std::uint64_t cluster)
 }
 
 void setDiskRoomProbe(DiskRoomProbe probe) { g_probe = probe; }
+
+void setFreeSpaceProbe(FreeSpaceProbe probe) { g_freeSpace = probe; }
 
 }  // namespace record

@@ -24,8 +24,4 @@ bool diskRoomOf(const std::string& folder, DiskRoom* room, DWORD* error);
 // What a file of `size` bytes takes on a disk of `cluster`-byte clusters.
 std::uint64_t onDisk(std::uint64_t size, std::uint64_t cluster);
 
-// Test seam: stands in for the system's answer (nullptr: the system's).
-using DiskRoomProbe = bool (*)(const std::string& folder, DiskRoom* room, DWORD* error);
-void setDiskRoomProbe(DiskRoomProbe probe);
-
 }  // namespace record

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/scoped_win.h"
+#include "record/test_seams.h"
 
 namespace record {
 
@@ -65,7 +66,7 @@ DWORD flushOpenFile(HANDLE file, const std::string& path)
     return FlushFileBuffers(file) ? 0 : GetLastError();
 }
 
-DWORD printOpenFile(HANDLE file, PrintKind kind, Fingerprint* out, ReadBuffers& buffers)
+DWORD printOpenFile(HANDLE file, PrintKind kind, Print* out, ReadBuffers& buffers)
 {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file, &size)) return GetLastError();
@@ -79,7 +80,7 @@ DWORD printOpenFile(HANDLE file, PrintKind kind, Fingerprint* out, ReadBuffers& 
         maker.add(chunk, got);
         left -= std::min<std::uint64_t>(left, got);
     }
-    const Fingerprint print = maker.finish();
+    const Print print = maker.finish();
     if (!print.known()) return ERROR_INVALID_FUNCTION;
     *out = print;
     return 0;
@@ -112,7 +113,7 @@ Copied readAgainst(HANDLE a, HANDLE b, bool prefix, PrintMaker& maker, ReadBuffe
 
 // compareFiles and compareCopy: `first` read against `second`, printed
 // when asked and flushed when asked, if it holds the bytes looked for.
-Copied compareOpen(const std::string& first, const std::string& second, bool prefix, Fingerprint* firstPrint,
+Copied compareOpen(const std::string& first, const std::string& second, bool prefix, Print* firstPrint,
                    DWORD* error, ReadBuffers& buffers, DWORD* unflushed)
 {
     InterlockedIncrement64(&g_contentReads);
@@ -140,7 +141,7 @@ Copied compareOpen(const std::string& first, const std::string& second, bool pre
 
 }  // namespace
 
-DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out, ReadBuffers& buffers)
+DWORD printOfFile(const std::string& path, PrintKind kind, Print* out, ReadBuffers& buffers)
 {
     if (kind == PrintKind::None) return ERROR_INVALID_FUNCTION;
     InterlockedIncrement64(&g_contentReads);
@@ -149,7 +150,7 @@ DWORD fingerprintFile(const std::string& path, PrintKind kind, Fingerprint* out,
     return printOpenFile(file.get(), kind, out, buffers);
 }
 
-DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, ReadBuffers& buffers, DWORD* unflushed)
+DWORD printOfFileAndFlush(const std::string& path, Print* out, ReadBuffers& buffers, DWORD* unflushed)
 {
     InterlockedIncrement64(&g_contentReads);
     ReadOnlyLifted lifted;
@@ -161,7 +162,7 @@ DWORD fingerprintAndFlush(const std::string& path, Fingerprint* out, ReadBuffers
     return 0;
 }
 
-Sameness compareFiles(const std::string& first, const std::string& second, Fingerprint* firstPrint, DWORD* error,
+Sameness compareFiles(const std::string& first, const std::string& second, Print* firstPrint, DWORD* error,
                       ReadBuffers& buffers, DWORD* unflushed)
 {
     switch (compareOpen(first, second, false, firstPrint, error, buffers, unflushed)) {
@@ -173,7 +174,7 @@ Sameness compareFiles(const std::string& first, const std::string& second, Finge
     return Sameness::Unknown;
 }
 
-Copied compareCopy(const std::string& copy, const std::string& source, Fingerprint* copyPrint, DWORD* error,
+Copied compareCopy(const std::string& copy, const std::string& source, Print* copyPrint, DWORD* error,
                    ReadBuffers& buffers, DWORD* unflushed)
 {
     return compareOpen(copy, source, true, copyPrint, error, buffers, unflushed);

@@ -51,4 +51,10 @@ Stamp stampFromListing(const WIN32_FIND_DATAA& data)
     return found(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
+void letBeReplaced(const std::string& path, const Stamp& now)
+{
+    constexpr DWORD kRefusing = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (now.exists && (now.attributes & kRefusing)) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace record

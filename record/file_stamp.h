@@ -48,4 +48,11 @@ Stamp listedStampOf(const std::string& path, std::string* longName);
 // The stamp of an item as a folder listing gives it (see listedStampOf).
 Stamp stampFromListing(const WIN32_FIND_DATAA& data);
 
+// Lets the file at `path` (stamped `now`) be replaced by a rename. A
+// read-only file refuses it; hidden and system files are cleared with it,
+// since replacing those is refused by some calls too. Only a file that
+// needs it pays for the clearing: under Wine it is a round trip to the
+// server per file.
+void letBeReplaced(const std::string& path, const Stamp& now);
+
 }  // namespace record

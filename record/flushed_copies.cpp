@@ -1,5 +1,6 @@
 #include "record/flushed_copies.h"
 
+#include <memory>
 #include <utility>
 
 #include "common/scoped_win.h"
@@ -11,28 +12,27 @@ namespace {
 // Enough flushes in flight for the disk to take them together.
 constexpr unsigned kFlushesAtOnce = 8;
 
-// Holds a slim lock for one scope.
-class SrwGuard : NonCopyable {
-public:
-    explicit SrwGuard(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
-    ~SrwGuard() { ReleaseSRWLockExclusive(&lock_); }
-
-private:
-    SRWLOCK& lock_;
+// A copy waiting for its flush: the queue owns its handle until a flush
+// takes it.
+struct WaitingCopy {
+    win::ScopedHandle file;
+    std::string path;
 };
 
-DWORD flushAndClose(HANDLE open)
+// Flushes the copy and closes it, whatever the flush says.
+DWORD flushAndClose(win::ScopedHandle& file)
 {
-    win::ScopedHandle file(open);
-    return FlushFileBuffers(file.get()) ? 0 : GetLastError();
+    const DWORD error = FlushFileBuffers(file.get()) ? 0 : GetLastError();
+    file.reset();
+    return error;
 }
 
 }  // namespace
 
-DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk, HANDLE* open,
-                      std::uint64_t* size, Fingerprint* print)
+DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk,
+                      win::ScopedHandle* open, std::uint64_t* size, Print* print)
 {
-    *open = INVALID_HANDLE_VALUE;
+    open->reset();
     chunk.resize(kReadChunk);
     win::ScopedHandle source(openForReading(from));
     if (!source.valid()) return GetLastError();
@@ -79,42 +79,38 @@ DWORD copyKeepingOpen(const std::string& from, const std::string& to, std::vecto
         DeleteFileA(to.c_str());
         return error;
     }
-    *open = target.release();
+    open->reset(target.release());
     if (size) *size = total;
     if (print) *print = maker.finish();
     return 0;
 }
 
 // The copies waiting for a flush, and the first flush that failed. Each
-// submitted run takes one copy, so there is always one for it.
+// submitted run takes one copy, so there is always one for it. The guards
+// cannot move, so each waits in a box of its own.
 struct FlushedCopies::Queue {
     SRWLOCK lock = SRWLOCK_INIT;
-    std::vector<std::pair<HANDLE, std::string>> copies;
+    std::vector<std::unique_ptr<WaitingCopy>> copies;
     DWORD error = 0;
     std::string failedPath;
-
-    ~Queue()
-    {
-        for (auto& waiting : copies) CloseHandle(waiting.first);
-    }
 };
 
 void FlushedCopies::flushOne(void* parameter)
 {
     auto* queue = static_cast<Queue*>(parameter);
-    std::pair<HANDLE, std::string> item;
+    std::unique_ptr<WaitingCopy> item;
     {
-        SrwGuard held(queue->lock);
+        win::ScopedSrwExclusive held(queue->lock);
         if (queue->copies.empty()) return;
         item = std::move(queue->copies.back());
         queue->copies.pop_back();
     }
-    const DWORD error = flushAndClose(item.first);
+    const DWORD error = flushAndClose(item->file);
     if (!error) return;
-    SrwGuard held(queue->lock);
+    win::ScopedSrwExclusive held(queue->lock);
     if (!queue->error) {
         queue->error = error;
-        queue->failedPath = std::move(item.second);
+        queue->failedPath = std::move(item->path);
     }
 }
 
@@ -123,17 +119,18 @@ FlushedCopies::FlushedCopies() : queue_(new Queue) {}
 FlushedCopies::~FlushedCopies() = default;
 
 DWORD FlushedCopies::copy(const std::string& from, const std::string& to, std::vector<unsigned char>& chunk,
-                          std::uint64_t* size, Fingerprint* print)
+                          std::uint64_t* size, Print* print)
 {
-    HANDLE open;
-    if (const DWORD error = copyKeepingOpen(from, to, chunk, &open, size, print)) return error;
+    std::unique_ptr<WaitingCopy> made(new WaitingCopy);
+    if (const DWORD error = copyKeepingOpen(from, to, chunk, &made->file, size, print)) return error;
+    made->path = to;
     {
-        SrwGuard held(queue_->lock);
+        win::ScopedSrwExclusive held(queue_->lock);
         if (!flushes_) flushes_.reset(new win::PoolWork(flushOne, queue_.get(), kFlushesAtOnce));
         // No pool to hand it to: flushed here.
-        if (flushes_->valid()) queue_->copies.emplace_back(open, to);
+        if (flushes_->valid()) queue_->copies.push_back(std::move(made));
     }
-    if (!flushes_->valid()) return flushAndClose(open);
+    if (!flushes_->valid()) return flushAndClose(made->file);
     flushes_->submit();
     return 0;
 }
@@ -141,7 +138,7 @@ DWORD FlushedCopies::copy(const std::string& from, const std::string& to, std::v
 DWORD FlushedCopies::wait(std::string* failedPath)
 {
     if (flushes_ && flushes_->valid()) flushes_->wait();
-    SrwGuard held(queue_->lock);
+    win::ScopedSrwExclusive held(queue_->lock);
     *failedPath = queue_->failedPath;
     return queue_->error;
 }

@@ -5,9 +5,11 @@
 
 #include "common/ansi_text.h"
 #include "common/gbk_path.h"
+#include "common/sha256.h"
 #include "record/file_stamp.h"
-#include "record/sha256.h"
+#include "record/recovery.h"
 #include "record/take_out.h"
+#include "record/test_seams.h"
 
 namespace record {
 
@@ -46,7 +48,7 @@ public:
             return false;
         }
         // Nothing a record vouches for can be checked without SHA-256.
-        if (const DWORD noHash = sha256Unavailable()) {
+        if (const DWORD noHash = win::sha256Unavailable()) {
             result->halt = Halt::NoHash;
             result->fault = {store.folder(), noHash};
             return false;

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "common/scoped_win.h"
 
 namespace record {
 
@@ -15,9 +14,6 @@ constexpr char kSourceKey[] = "来源=";
 constexpr char kStageKey[] = "状态=";
 constexpr char kEndKey[] = "结束=";
 
-// How long a record replace waits for a reader that holds the old record.
-constexpr DWORD kReplaceWaitMs = 1000;
-constexpr DWORD kReplaceRetryMs = 25;
 
 const char* stageName(Stage stage)
 {
@@ -115,8 +111,8 @@ bool parseEntry(const std::string& line, bool v2, Entry* entry)
     }
     entry->path = f[8];
     return !entry->path.empty() && parseStatus(f[2], entry) && parseNumber(f[3], &entry->size) &&
-           parseNumber(f[4], &entry->time) && Fingerprint::parse(f[5], &entry->print) &&
-           parseNumber(f[6], &entry->savedSize) && Fingerprint::parse(f[7], &entry->savedPrint);
+           parseNumber(f[4], &entry->time) && Print::parse(f[5], &entry->print) &&
+           parseNumber(f[6], &entry->savedSize) && Print::parse(f[7], &entry->savedPrint);
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ std::string formatRecord(const LoadRecord& record)
         text += e.path;
         text += "\r\n";
     }
-    Fingerprint whole = fingerprintOf(text.data(), text.size());
+    Print whole = sha256PrintOf(text.data(), text.size());
     // The end line guards against a record cut short or garbled, which the
     // legacy print catches too; a system that cannot hash would otherwise
     // write records that nothing could read.
@@ -172,10 +168,10 @@ RecordText checkRecord(const std::string& text, LoadRecord* record)
     const std::string endText = text.substr(bodySize, text.size() - 2 - bodySize);
     if (!startsWith(endText, kEndKey) || !splitFields(endText.substr(sizeof(kEndKey) - 1), 2, &end)) return RecordText::NotWhole;
     std::uint64_t count;
-    Fingerprint whole;
+    Print whole;
     // Checked with the kind of print it carries: older records' is legacy.
-    if (!parseNumber(end[0], &count) || !Fingerprint::parse(end[1], &whole) || !whole.known()) return RecordText::NotWhole;
-    const Fingerprint made = printOf(whole.kind, text.data(), bodySize);
+    if (!parseNumber(end[0], &count) || !Print::parse(end[1], &whole) || !whole.known()) return RecordText::NotWhole;
+    const Print made = printOf(whole.kind, text.data(), bodySize);
     if (!made.known()) return RecordText::CannotCheck;
     if (whole != made) return RecordText::NotWhole;
 
@@ -205,77 +201,6 @@ RecordText checkRecord(const std::string& text, LoadRecord* record)
         record->entries.push_back(std::move(entry));
     }
     return RecordText::Whole;
-}
-
-DWORD writeFileAtomically(const std::string& path, const std::string& bytes)
-{
-    const std::string fresh = path + ".新";
-    {
-        win::ScopedHandle file(CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) return GetLastError();
-        DWORD written = 0;
-        if (!bytes.empty() &&
-            (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-             written != bytes.size())) {
-            const DWORD error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-            file.reset();
-            DeleteFileA(fresh.c_str());
-            return error;
-        }
-        if (!FlushFileBuffers(file.get())) {
-            const DWORD error = GetLastError();
-            file.reset();
-            DeleteFileA(fresh.c_str());
-            return error;
-        }
-    }
-    // The system refuses to replace a file that anyone holds open,
-    // whatever the sharing: a reader of the record (another Quenmark
-    // building its menu, a scanner looking at the fresh file) holds it
-    // for a moment, so the replace waits for it, briefly.
-    for (DWORD waited = 0;; waited += kReplaceRetryMs) {
-        if (MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
-        const DWORD error = GetLastError();
-        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
-        if (!held || waited >= kReplaceWaitMs) {
-            DeleteFileA(fresh.c_str());
-            return error;
-        }
-        Sleep(kReplaceRetryMs);
-    }
-}
-
-bool readWholeFile(const std::string& path, std::string* bytes, DWORD* error)
-{
-    DWORD ignored;
-    DWORD& why = error ? *error : ignored;
-    why = 0;
-    // Every sharing allowed: a reader must never be why an owner's replace
-    // or removal of the file fails.
-    win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        why = GetLastError();
-        return false;
-    }
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size)) {
-        why = GetLastError();
-        return false;
-    }
-    if (size.QuadPart > 256 * 1024 * 1024) {
-        why = ERROR_FILE_TOO_LARGE;
-        return false;
-    }
-    bytes->resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes->empty() && (!ReadFile(file.get(), &(*bytes)[0], static_cast<DWORD>(bytes->size()), &read, nullptr) ||
-                            read != bytes->size())) {
-        why = GetLastError() ? GetLastError() : ERROR_READ_FAULT;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace record

@@ -11,7 +11,7 @@
 //   结束=<number of entries><TAB><print of every byte above this line>
 //
 // Paths are relative to the game folder. <size>, <time> (a FILETIME as a
-// decimal number) and <print> (the fingerprint of its bytes, fingerprint.h:
+// decimal number) and <print> (the print of its bytes, print.h:
 // 64 hex digits of SHA-256, or 32 of the legacy print in records written
 // before it; "-" when unknown) are what the load wrote. <saved size> and <saved print>
 // are those of the bytes kept in the store for a replaced file (the game's
@@ -33,13 +33,11 @@
 // parse, and is never acted on.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "record/fingerprint.h"
+#include "record/print.h"
 
 namespace record {
 
@@ -58,11 +56,11 @@ struct Entry {
     unsigned handTo = 0;     // the newer load, for EntryStatus::Handing
     std::uint64_t size = 0;  // what the load wrote
     std::uint64_t time = 0;
-    Fingerprint print;       // of the bytes the load wrote
+    Print print;       // of the bytes the load wrote
     // Of the bytes saved for a replaced file; unknown (print) in records of
     // version 2, where only the saved file's presence can be checked.
     std::uint64_t savedSize = 0;
-    Fingerprint savedPrint;
+    Print savedPrint;
     std::string path;        // relative to the game folder
 };
 
@@ -85,15 +83,5 @@ bool parseRecord(const std::string& text, LoadRecord* record);
 // text is neither proven whole nor proven damaged.
 enum class RecordText { Whole, NotWhole, CannotCheck };
 RecordText checkRecord(const std::string& text, LoadRecord* record);
-
-// Replaces `path` with `bytes` so that a crash leaves either the old or the
-// new file: the bytes go to a sibling file that is flushed and then moved
-// over `path` (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
-// Returns 0 or the Windows error code.
-DWORD writeFileAtomically(const std::string& path, const std::string& bytes);
-
-// The whole file, or false when it cannot be read (`error`, when given,
-// then says why).
-bool readWholeFile(const std::string& path, std::string* bytes, DWORD* error = nullptr);
 
 }  // namespace record

@@ -9,6 +9,7 @@
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
 #include "common/path_forms.h"
+#include "common/sha256.h"
 #include "record/disk_room.h"
 #include "record/file_stamp.h"
 #include "record/flushed_copies.h"
@@ -16,8 +17,10 @@
 #include "record/install_store.h"
 #include "record/map_walk.h"
 #include "record/parallel_reads.h"
-#include "record/sha256.h"
+#include "record/recovery.h"
+#include "record/settle.h"
 #include "record/take_out.h"
+#include "record/test_seams.h"
 
 namespace record {
 
@@ -341,7 +344,7 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     }
     // Without SHA-256 nothing the load writes could be recorded so that
     // its take-out can prove it: refused before anything is saved.
-    if (const DWORD noHash = sha256Unavailable()) return refused(Why::NoHash, std::string(), noHash);
+    if (const DWORD noHash = win::sha256Unavailable()) return refused(Why::NoHash, std::string(), noHash);
     const Store store(game);
     StoreContents contents = readStore(game);
     if (!contents.unchecked.empty())
@@ -404,12 +407,12 @@ LoadResult loadMap(const std::string& game, const std::string& mapFolder, const 
     result.diskFull = result.notArrived && diskNearlyFull(game);
     if (!recorded) {
         result.fault = settled.fault;
-        result.outcome = LoadResult::Outcome::Unrecorded;
+        result.outcome = LoadOutcome::Unrecorded;
         return result;
     }
     // The shell may say it copied everything when files stopped short (a
     // full disk): only the files themselves tell.
-    result.outcome = copied && !result.notArrived ? LoadResult::Outcome::Copied : LoadResult::Outcome::CopyFailed;
+    result.outcome = copied && !result.notArrived ? LoadOutcome::Copied : LoadOutcome::CopyFailed;
     return result;
 }
 

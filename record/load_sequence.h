@@ -52,15 +52,17 @@ struct LoadRefusal {
     std::uint64_t mapBytes{}, savedBytes{}, reserveBytes{}, freeBytes{};
 };
 
+// How a load ended.
+enum class LoadOutcome {
+    Refused,     // nothing copied (refusal says why)
+    Copied,      // the copy ran to the end and is recorded
+    CopyFailed,  // the copy failed or was cancelled; what it wrote is recorded
+    Unrecorded,  // the copy ran but the record could not be written (fault):
+                 // the next command completes it
+};
+
 struct LoadResult {
-    enum class Outcome {
-        Refused,     // nothing copied (refusal says why)
-        Copied,      // the copy ran to the end and is recorded
-        CopyFailed,  // the copy failed or was cancelled; what it wrote is recorded
-        Unrecorded,  // the copy ran but the record could not be written (fault):
-                     // the next command completes it
-    };
-    Outcome outcome = Outcome::Refused;
+    LoadOutcome outcome = LoadOutcome::Refused;
     LoadRefusal refusal;
     // An earlier load of the same map was taken out first, so the game
     // folder changed even when the load was then refused.

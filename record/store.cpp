@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/disk_space.h"
 #include "common/folder_listing.h"
 #include "common/folder_tree.h"
 #include "common/gbk_path.h"
 #include "common/lock_file.h"
 #include "common/make_folders.h"
-#include "record/sha256.h"
+#include "common/sha256.h"
+#include "record/record_file.h"
+#include "record/test_seams.h"
 
 namespace record {
 
@@ -31,9 +32,7 @@ constexpr DWORD kLockPollMs = 50;
 // How long a record held shut by another program is waited for.
 constexpr DWORD kHeldReadWaitMs = 1000;
 
-StepHook g_hook = nullptr;
 WriteFault g_fault = nullptr;
-FreeSpaceProbe g_freeSpace = nullptr;
 
 bool isLoadFolderName(const char* name, unsigned* id)
 {
@@ -122,7 +121,7 @@ StoreContents readStore(const std::string& game)
             contents.records.push_back(std::move(record));
             if (fresh) contents.untidy.push_back(id);
         } else if (checked == RecordText::CannotCheck) {
-            const DWORD noHash = sha256Unavailable();
+            const DWORD noHash = win::sha256Unavailable();
             contents.unchecked.push_back({recordFile, noHash ? noHash : ERROR_NOT_SUPPORTED});
         } else if (missing && !holdsFiles(store.savedFolder(id))) {
             // A kill between making the folder and its first record, or
@@ -281,30 +280,6 @@ DWORD removeFile(const std::string& path)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : error;
 }
 
-void setStepHook(StepHook hook) { g_hook = hook; }
-
-void step(const char* name, unsigned index)
-{
-    if (!g_hook) return;
-    // Steps of work spread over threads reach the hook one at a time.
-    static SRWLOCK one = SRWLOCK_INIT;
-    AcquireSRWLockExclusive(&one);
-    g_hook(name, index);
-    ReleaseSRWLockExclusive(&one);
-}
-
 void setWriteFault(WriteFault fault) { g_fault = fault; }
-
-bool freeSpaceOf(const std::string& folder, std::uint64_t* free)
-{
-    if (g_freeSpace) return g_freeSpace(folder, free);
-    files::DiskSpace space;
-    DWORD error = 0;
-    if (!files::systemDiskSpace(folder, &space, &error)) return false;
-    *free = space.free;
-    return true;
-}
-
-void setFreeSpaceProbe(FreeSpaceProbe probe) { g_freeSpace = probe; }
 
 }  // namespace record

@@ -96,7 +96,7 @@ public:
     std::string savedPath(unsigned id, const std::string& relative) const;
     std::string gamePath(const std::string& relative) const;
 
-    // Replaces the record atomically (load_record.h). False, with what
+    // Replaces the record atomically (record_file.h). False, with what
     // failed, when it could not be written: the caller stops there.
     [[nodiscard]] bool save(const LoadRecord& record, StoreFault* fault) const;
 
@@ -125,22 +125,5 @@ bool noFolderAt(const std::string& path, DWORD* error);
 // Removes a file, read-only or not. 0, or the Windows error; a file that is
 // not there counts as removed.
 DWORD removeFile(const std::string& path);
-
-// Test seams. The step hook is called at each step where a kill must leave
-// a consistent store, with the step's name and a running number within it;
-// the write fault, when set, is asked before each record write and fails
-// it with the error it returns (0: write). The hook may be called from
-// several threads, never from two at once.
-using StepHook = void (*)(const char* step, unsigned index);
-void setStepHook(StepHook hook);
-void step(const char* name, unsigned index = 0);
-using WriteFault = DWORD (*)(const std::string& recordPath);
-void setWriteFault(WriteFault fault);
-
-// The free bytes on the disk of `folder`, false when they cannot be read.
-// A test may stand in for the disk's answer.
-bool freeSpaceOf(const std::string& folder, std::uint64_t* free);
-using FreeSpaceProbe = bool (*)(const std::string& folder, std::uint64_t* free);
-void setFreeSpaceProbe(FreeSpaceProbe probe);
 
 }  // namespace record

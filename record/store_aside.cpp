@@ -2,6 +2,7 @@
 
 #include "common/gbk_path.h"
 #include "record/take_out.h"
+#include "record/test_seams.h"
 
 namespace record {
 
@@ -56,10 +57,10 @@ SetAside setAsideStore(const std::string& game)
     switch (lock.take(game, false, &error)) {
     case StoreLock::Result::Taken: break;
     case StoreLock::Result::NoStore:
-        result.outcome = SetAside::Outcome::NotDamaged;
+        result.outcome = SetAsideOutcome::NotDamaged;
         return result;
     case StoreLock::Result::Busy:
-        result.outcome = SetAside::Outcome::Busy;
+        result.outcome = SetAsideOutcome::Busy;
         return result;
     case StoreLock::Result::Failed:
         result.fault = {store, error};
@@ -72,7 +73,7 @@ SetAside setAsideStore(const std::string& game)
     if (!fileAtStore(game)) {
         const StoreContents contents = readStore(game);
         if (!contents.unchecked.empty()) {
-            result.outcome = SetAside::Outcome::Unchecked;
+            result.outcome = SetAsideOutcome::Unchecked;
             result.fault = contents.unchecked.front();
             return result;
         }
@@ -81,7 +82,7 @@ SetAside setAsideStore(const std::string& game)
             for (const LoadRecord& r : contents.records) all.push_back(&r);
             CommandResult check;
             if (checkSavedFiles(Store(game), all, &check)) {
-                result.outcome = SetAside::Outcome::NotDamaged;
+                result.outcome = SetAsideOutcome::NotDamaged;
                 return result;
             }
         }
@@ -101,7 +102,7 @@ SetAside setAsideStore(const std::string& game)
     const DWORD attributes = GetFileAttributesA(result.newPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
         SetFileAttributesA(result.newPath.c_str(), attributes & ~FILE_ATTRIBUTE_HIDDEN);
-    result.outcome = SetAside::Outcome::Moved;
+    result.outcome = SetAsideOutcome::Moved;
     return result;
 }
 

@@ -18,16 +18,17 @@ namespace record {
 // with " 2", " 3", ... after it when that name is taken.
 std::string setAsideName(const SYSTEMTIME& date, unsigned number);
 
+enum class SetAsideOutcome {
+    Moved,       // newPath now holds the store
+    NotDamaged,  // the store is whole, or there is none: nothing was done
+    Busy,        // another Quenmark owns the store: nothing was done
+    Unchecked,   // a record cannot be read or checked now (fault says
+                 // which and why): no proof of damage, nothing was done
+    Failed,      // fault says what failed; nothing was moved
+};
+
 struct SetAside {
-    enum class Outcome {
-        Moved,       // newPath now holds the store
-        NotDamaged,  // the store is whole, or there is none: nothing was done
-        Busy,        // another Quenmark owns the store: nothing was done
-        Unchecked,   // a record cannot be read or checked now (fault says
-                     // which and why): no proof of damage, nothing was done
-        Failed,      // fault says what failed; nothing was moved
-    };
-    Outcome outcome = Outcome::Failed;
+    SetAsideOutcome outcome = SetAsideOutcome::Failed;
     std::string newPath;
     StoreFault fault;
 };

@@ -7,11 +7,10 @@
 #include "common/ansi_text.h"
 #include "common/gbk_path.h"
 #include "common/make_folders.h"
-#include "common/path_forms.h"
-#include "common/scoped_win.h"
-#include "record/file_compare.h"
+#include "record/file_proof.h"
 #include "record/file_stamp.h"
 #include "record/parallel_reads.h"
+#include "record/test_seams.h"
 
 namespace record {
 
@@ -24,109 +23,23 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
     return nullptr;
 }
 
-enum class Match { Yes, No, Unknown };
-
-// Lets the file at `path` (stamped `now`) be replaced by a rename. A
-// read-only file refuses it; hidden and system files are cleared with it,
-// since replacing those is refused by some calls too. Only a file that
-// needs it pays for the clearing: under Wine it is a round trip to the
-// server per file.
-void letBeReplaced(const std::string& path, const Stamp& now)
-{
-    constexpr DWORD kRefusing = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    if (now.exists && (now.attributes & kRefusing)) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-}
-
-// Whether the file at `path` holds the bytes a record vouches for (size and
-// print). Only a different size proves a difference without reading: a new
-// time alone is not new bytes (a move through an archive or onto FAT, a
-// tool that resets times), so where the sizes agree the print decides.
-// Without a print the answer is not known. Unknown also when the file
-// cannot be read (with the error). The file is printed in the recorded
-// print's kind, so a record of an earlier kind is judged by its own.
-enum class Held { Yes, No, NotKnown, Unreadable };
-Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, const Fingerprint& print,
-                ReadBuffers& buffers, DWORD* error)
-{
-    if (!now.exists || now.folder || now.size != size) return Held::No;
-    if (!print.known()) return Held::NotKnown;
-    Fingerprint actual;
-    if ((*error = fingerprintFile(path, print.kind, &actual, buffers))) return Held::Unreadable;
-    return actual == print ? Held::Yes : Held::No;
-}
-
-Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry& e, ReadBuffers& buffers,
-                         DWORD* error)
-{
-    return holdsBytes(path, now, e.size, e.print, buffers, error);
-}
-
-// Whether two files hold the same bytes: different sizes prove that they
-// do not, the bytes prove that they do.
-Match sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,
-                ReadBuffers& buffers, DWORD* error, Fingerprint* printA = nullptr, DWORD* unflushedA = nullptr)
-{
-    if (!stampA.exists || !stampB.exists || stampA.folder || stampB.folder || stampA.size != stampB.size)
-        return Match::No;
-    switch (compareFiles(a, b, printA, error, buffers, unflushedA)) {
-    case Sameness::Same:      return Match::Yes;
-    case Sameness::Different: return Match::No;
-    case Sameness::Unknown:   break;
-    }
-    return Match::Unknown;
-}
-
-// What happened to one file of a take-out.
-enum class Outcome { Done, Changed, NotKnown, Failed };
-
-Outcome outcomeOf(Held held)
-{
-    switch (held) {
-    case Held::Yes:        return Outcome::Done;
-    case Held::No:         return Outcome::Changed;
-    case Held::NotKnown:   return Outcome::NotKnown;
-    case Held::Unreadable: return Outcome::Failed;
-    }
-    return Outcome::Failed;
-}
-
-// A saved original that is not where its record says: done only when the
-// game file holds its bytes (a put-back that a kill stopped before its
-// record); anything else is not known, and the record keeps the entry. A
-// game file that merely differs from what the load wrote proves nothing:
-// the player may have changed it, and the original be lost. An entry
-// without a saved print (its saved file was gone when its record of
-// version 2 earned its prints) is never proven so.
-Outcome missingOriginal(const std::string& target, const Stamp& now, const Entry& e, ReadBuffers& buffers,
-                        DWORD* error)
-{
-    switch (holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, error)) {
-    case Held::Yes:        return Outcome::Done;
-    case Held::Unreadable: return Outcome::Failed;
-    case Held::No:
-    case Held::NotKnown:   break;
-    }
-    *error = ERROR_FILE_NOT_FOUND;
-    return Outcome::NotKnown;
-}
-
 // The newest load of a file puts back what it displaced, if the game file
 // is still what the load wrote.
-Outcome putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers& buffers, DWORD* error)
+FileResult putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers& buffers, DWORD* error)
 {
     const std::string target = store.gamePath(e.path);
     const Stamp now = stampOf(target);
     if (now.unknown()) {
         *error = now.error;
-        return Outcome::Failed;
+        return FileResult::Failed;
     }
 
     if (!e.existedBefore) {
-        if (now.notFound) return Outcome::Done;
-        const Outcome judged = outcomeOf(holdsWhatWasWritten(target, now, e, buffers, error));
-        if (judged != Outcome::Done) return judged;
+        if (now.notFound) return FileResult::Done;
+        const FileResult judged = resultOf(holdsWhatWasWritten(target, now, e, buffers, error));
+        if (judged != FileResult::Done) return judged;
         *error = removeFile(target);
-        return *error ? Outcome::Failed : Outcome::Done;
+        return *error ? FileResult::Failed : FileResult::Done;
     }
 
     const std::string saved = store.savedPath(id, e.path);
@@ -134,33 +47,33 @@ Outcome putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers
     if (original.notFound) return missingOriginal(target, now, e, buffers, error);
     if (original.unknown()) {
         *error = original.error;
-        return Outcome::Failed;
+        return FileResult::Failed;
     }
     if (now.exists) {
-        const Outcome judged = outcomeOf(holdsWhatWasWritten(target, now, e, buffers, error));
-        if (judged == Outcome::Failed) return judged;
-        if (judged != Outcome::Done) {
+        const FileResult judged = resultOf(holdsWhatWasWritten(target, now, e, buffers, error));
+        if (judged == FileResult::Failed) return judged;
+        if (judged != FileResult::Done) {
             switch (sameBytes(target, now, saved, original, buffers, error)) {
-            case Match::No:      return judged;
-            case Match::Unknown: return Outcome::Failed;
-            case Match::Yes:     break;
+            case Sameness::Different: return judged;
+            case Sameness::Unknown:   return FileResult::Failed;
+            case Sameness::Same:      break;
             }
             // The original's bytes are in place already: the saved copy is
             // not needed, and the entry is done even if it stays behind.
             removeFile(saved);
-            return Outcome::Done;
+            return FileResult::Done;
         }
     }
     if (now.exists) letBeReplaced(target, now);
     else if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
         *error = made;
-        return Outcome::Failed;
+        return FileResult::Failed;
     }
     if (MoveFileExA(saved.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-        return Outcome::Done;
+        return FileResult::Done;
     *error = GetLastError();
-    return Outcome::Failed;
+    return FileResult::Failed;
 }
 
 // Whether the newer load's saved copy of a file holds what the older load
@@ -171,23 +84,23 @@ Outcome putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers
 // entry stays, reported as changed, as taking the newer load out first
 // would leave it. The two records prove it without a read; only a print of
 // the legacy kind has the copy read in that kind.
-Outcome newerSavedWhatWasWritten(const Store& store, unsigned newerId, const Entry& theirs, const Entry& e,
-                                 ReadBuffers& buffers, DWORD* error)
+FileResult newerSavedWhatWasWritten(const Store& store, unsigned newerId, const Entry& theirs, const Entry& e,
+                                     ReadBuffers& buffers, DWORD* error)
 {
-    if (!theirs.savedPrint.known() || !e.print.known()) return Outcome::NotKnown;
-    if (theirs.savedSize != e.size) return Outcome::Changed;
-    if (theirs.savedPrint.kind == e.print.kind) return theirs.savedPrint == e.print ? Outcome::Done : Outcome::Changed;
-    Fingerprint saved;
-    if ((*error = fingerprintFile(store.savedPath(newerId, theirs.path), e.print.kind, &saved, buffers)))
-        return Outcome::Failed;
-    return saved == e.print ? Outcome::Done : Outcome::Changed;
+    if (!theirs.savedPrint.known() || !e.print.known()) return FileResult::NotKnown;
+    if (theirs.savedSize != e.size) return FileResult::Changed;
+    if (theirs.savedPrint.kind == e.print.kind) return theirs.savedPrint == e.print ? FileResult::Done : FileResult::Changed;
+    Print saved;
+    if ((*error = printOfFile(store.savedPath(newerId, theirs.path), e.print.kind, &saved, buffers)))
+        return FileResult::Failed;
+    return saved == e.print ? FileResult::Done : FileResult::Changed;
 }
 
 // A hand-over of a replaced file moves the older load's saved bytes (the
 // game's own, or an older map's) over the newer load's, once those are
 // proven to be the older load's own version, which goes with it.
-Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const Entry& e, const Entry& newer,
-                    ReadBuffers& buffers, DWORD* error)
+FileResult moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const Entry& e, const Entry& newer,
+                        ReadBuffers& buffers, DWORD* error)
 {
     const std::string mine = store.savedPath(fromId, e.path);
     const std::string theirs = store.savedPath(toId, e.path);
@@ -195,44 +108,36 @@ Outcome moveSavedOn(const Store& store, unsigned fromId, unsigned toId, const En
     if (here.notFound) {
         // Moved already by a run a kill stopped before the newer record
         // said so, if the newer load's saved file holds these bytes.
-        const Stamp there = stampOf(theirs);
-        switch (holdsBytes(theirs, there, e.savedSize, e.savedPrint, buffers, error)) {
-        case Held::Yes:        return Outcome::Done;
-        case Held::Unreadable: return Outcome::Failed;
-        case Held::No:
-        case Held::NotKnown:   break;
-        }
-        *error = ERROR_FILE_NOT_FOUND;
-        return Outcome::NotKnown;
+        return missingOriginal(theirs, stampOf(theirs), e, buffers, error);
     }
     if (here.unknown()) {
         *error = here.error;
-        return Outcome::Failed;
+        return FileResult::Failed;
     }
     if (newer.existedBefore) {
-        const Outcome proven = newerSavedWhatWasWritten(store, toId, newer, e, buffers, error);
-        if (proven != Outcome::Done) return proven;
+        const FileResult proven = newerSavedWhatWasWritten(store, toId, newer, e, buffers, error);
+        if (proven != FileResult::Done) return proven;
     }
     SetFileAttributesA(theirs.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if ((*error = files::makeFolders(paths::parent(theirs)))) return Outcome::Failed;
+    if ((*error = files::makeFolders(paths::parent(theirs)))) return FileResult::Failed;
     if (MoveFileExA(mine.c_str(), theirs.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return Outcome::Done;
+        return FileResult::Done;
     *error = GetLastError();
-    return Outcome::Failed;
+    return FileResult::Failed;
 }
 
-Leftover leftoverOf(const Entry& e, unsigned id, Outcome outcome, DWORD error)
+Leftover leftoverOf(const Entry& e, unsigned id, FileResult result, DWORD error)
 {
     Leftover l;
     l.path = e.path;
     l.load = id;
     l.added = !e.existedBefore;
     l.error = error;
-    switch (outcome) {
-    case Outcome::Changed:  l.kind = Leftover::Kind::Changed; l.error = 0; break;
-    case Outcome::NotKnown: l.kind = Leftover::Kind::NotKnown; break;
-    case Outcome::Failed:
-    case Outcome::Done:     l.kind = leftoverKindOf(error); break;
+    switch (result) {
+    case FileResult::Changed:  l.kind = Leftover::Kind::Changed; l.error = 0; break;
+    case FileResult::NotKnown: l.kind = Leftover::Kind::NotKnown; break;
+    case FileResult::Failed:
+    case FileResult::Done:     l.kind = leftoverKindOf(error); break;
     }
     return l;
 }
@@ -321,25 +226,25 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
             continue;
         }
         DWORD error = 0;
-        Outcome outcome = Outcome::Done;
+        FileResult result = FileResult::Done;
         if (e.existedBefore) {
-            outcome = moveSavedOn(store, id, h.newer->id, e, theirs, buffers, &error);
+            result = moveSavedOn(store, id, h.newer->id, e, theirs, buffers, &error);
         } else if (theirs.existedBefore) {
             // Nothing stood there before the older load: the newer one's
             // saved bytes, when they are the older map's own version, go;
             // removed once the newer record no longer claims them, so that
             // a kill in between leaves no claim to bytes that are gone.
-            outcome = newerSavedWhatWasWritten(store, h.newer->id, theirs, e, buffers, &error);
-            if (outcome == Outcome::Done) unclaimed.push_back(store.savedPath(h.newer->id, theirs.path));
+            result = newerSavedWhatWasWritten(store, h.newer->id, theirs, e, buffers, &error);
+            if (result == FileResult::Done) unclaimed.push_back(store.savedPath(h.newer->id, theirs.path));
         }
-        if (outcome != Outcome::Done) {
-            out->leftovers.push_back(leftoverOf(e, id, outcome, error));
+        if (result != FileResult::Done) {
+            out->leftovers.push_back(leftoverOf(e, id, result, error));
             continue;
         }
         done[h.mine] = true;
         theirs.existedBefore = e.existedBefore;
         theirs.savedSize = e.existedBefore ? e.savedSize : 0;
-        theirs.savedPrint = e.existedBefore ? e.savedPrint : Fingerprint();
+        theirs.savedPrint = e.existedBefore ? e.savedPrint : Print();
         touch(h.newer);
         step("handed", count++);
     }
@@ -351,16 +256,16 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     std::vector<std::size_t> restoring;
     for (std::size_t i = 0; i < record.entries.size(); ++i)
         if (record.entries[i].status == EntryStatus::Restoring && !record.entries[i].folder) restoring.push_back(i);
-    std::vector<Outcome> outcomes(restoring.size(), Outcome::Failed);
+    std::vector<FileResult> results(restoring.size(), FileResult::Failed);
     std::vector<DWORD> errors(restoring.size(), 0);
     volatile LONG putBack = 0;
     forEachInParallel(restoring.size(), [&](std::size_t k, ReadBuffers& own) {
-        outcomes[k] = putBackFile(store, id, record.entries[restoring[k]], own, &errors[k]);
+        results[k] = putBackFile(store, id, record.entries[restoring[k]], own, &errors[k]);
         step("put-back", static_cast<unsigned>(InterlockedIncrement(&putBack) - 1));
     });
     for (std::size_t k = 0; k < restoring.size(); ++k) {
-        if (outcomes[k] == Outcome::Done) done[restoring[k]] = true;
-        else out->leftovers.push_back(leftoverOf(record.entries[restoring[k]], id, outcomes[k], errors[k]));
+        if (results[k] == FileResult::Done) done[restoring[k]] = true;
+        else out->leftovers.push_back(leftoverOf(record.entries[restoring[k]], id, results[k], errors[k]));
     }
 
     // A folder goes with the files this load still keeps in it: handed on
@@ -497,265 +402,11 @@ bool takeOutWhere(const Store& store, std::vector<LoadRecord>& records, const st
     return true;
 }
 
-namespace {
-
-// What the copy did to one entry of a copying load.
-struct SettledEntry {
-    bool keep = true;
-    bool asMap = true;     // the file holds the map's bytes (or is no file of the map)
-    bool unsure = false;   // kept without a print: its bytes could not be made sure of on the disk
-    Entry entry;
-    std::string unneeded;  // a saved original the game folder still holds
-};
-
-// The map's file that the copy writes at an entry's path: at a "keep both"
-// name ("名字 (2).ext", see load_sequence.cpp), the map's "名字.ext".
-std::string mapFileOf(const Entry& e)
-{
-    if (e.status != EntryStatus::Candidate) return e.path;
-    const std::string name = paths::lastName(e.path);
-    std::size_t dot = name.rfind('.');
-    if (dot == 0 || dot == std::string::npos) dot = name.size();
-    const std::size_t open = name.rfind(" (", dot);
-    if (open == std::string::npos || dot < 1 || name[dot - 1] != ')') return e.path;
-    return e.path.substr(0, e.path.size() - name.size()) + name.substr(0, open) + name.substr(dot);
-}
-
-// A file the record will vouch for (one it keeps with a print) must be on
-// the disk first: a power cut after the record but before the system wrote
-// the copy's bytes back would leave zeros behind the recorded size. Each is
-// flushed through the handle that printed it, as soon as it is judged, so
-// the disk writes it back while the next ones are read; one whose flush
-// fails is kept without a print, vouched for by nobody.
-//
-// Right after the copy this run made, a file where nothing stood was
-// written by that copy. A recovery may come days after a kill, and the
-// game may have written there meanwhile: it claims a file only when it
-// holds the map file's bytes, or the first of them (the kill stopped the
-// copy part-way). Anything else stays recorded without a print, so that
-// no take-out removes it or puts an original over it: it is not known.
-SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, Settling how,
-                         ReadBuffers& buffers)
-{
-    SettledEntry out;
-    Entry& e = out.entry;
-    e = planned;
-    const std::string target = store.gamePath(e.path);
-    const std::string source = paths::join(record.source, mapFileOf(e));
-    const Stamp now = stampOf(target);
-    const bool recovering = how == Settling::InRecovery;
-    e.print = Fingerprint();
-    DWORD error = 0, unflushed = 0;
-    if (e.folder) {
-        out.keep = e.existedBefore || (now.exists && now.folder);
-    } else if (e.status == EntryStatus::Candidate || !e.existedBefore) {
-        // A file that cannot be looked at stays recorded.
-        out.keep = now.unknown() || (now.exists && !now.folder);
-        const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
-        out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
-        if (out.keep && now.exists) {
-            if (!recovering) fingerprintAndFlush(target, &e.print, buffers, &unflushed);
-            else if (compareCopy(target, source, &e.print, &error, buffers, &unflushed) == Copied::Other)
-                e.print = Fingerprint();
-        }
-    } else if (now.exists && !now.folder) {
-        // What the copy meant to write is the map's own file.
-        const Copied copied =
-            recovering ? compareCopy(target, source, &e.print, &error, buffers, &unflushed)
-            : sameBytes(target, now, source, stampOf(source), buffers, &error, &e.print, &unflushed) == Match::Yes
-                ? Copied::Whole
-                : Copied::Other;
-        if (copied != Copied::Whole) {
-            out.asMap = false;
-            const std::string saved = store.savedPath(record.id, e.path);
-            const Stamp savedStamp = stampOf(saved);
-            if (sameBytes(target, now, saved, savedStamp, buffers, &error) == Match::Yes) {
-                out.keep = false;  // the copy left the game's file alone
-                out.unneeded = saved;
-            } else if (savedStamp.notFound &&
-                       holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
-                out.keep = false;  // its original went back already (a load undone for a full disk)
-            } else if (!recovering) {
-                fingerprintAndFlush(target, &e.print, buffers, &unflushed);  // written, not wholly the map's
-            } else if (copied != Copied::CutShort) {
-                e.print = Fingerprint();  // neither the map's bytes nor the original's: not known
-            }
-        }
-    } else {
-        out.asMap = false;
-    }
-    if (out.keep && e.print.known() && unflushed) {
-        e.print = Fingerprint();
-        out.unsure = true;
-    }
-    // Whether it arrived whole can only be told through paths that name it.
-    if (paths::hasTrimmedName(e.path)) out.asMap = true;
-    // A replaced file now missing or unreadable stays recorded: its saved
-    // bytes go back once it can be looked at.
-    e.status = EntryStatus::Written;
-    // A folder's stamp says nothing about what the load wrote.
-    const bool stamped = now.exists && !e.folder;
-    e.size = stamped ? now.size : 0;
-    e.time = stamped ? now.time : 0;
-    return out;
-}
-
-}  // namespace
-
-bool settle(const Store& store, LoadRecord& record, Settling how, CommandResult* out, SettleNotes* notes)
-{
-    // Each entry only reads the three folders, so they are looked at side
-    // by side; the record is then written once.
-    std::vector<SettledEntry> looked(record.entries.size());
-    forEachInParallel(looked.size(), [&](std::size_t i, ReadBuffers& buffers) {
-        looked[i] = settleEntry(store, record, record.entries[i], how, buffers);
-    });
-    step("looked");
-    LoadRecord settled = record;
-    settled.entries.clear();
-    std::vector<std::string> unneeded;
-    SettleNotes found;
-    bool wroteSomething = false;
-    for (SettledEntry& s : looked) {
-        found.notAsMap += s.asMap ? 0 : 1;
-        if (!s.unneeded.empty()) unneeded.push_back(std::move(s.unneeded));
-        if (!s.keep) continue;
-        if (s.unsure) found.unsure.push_back(s.entry.path);
-        wroteSomething |= !s.entry.folder || !s.entry.existedBefore;
-        settled.entries.push_back(std::move(s.entry));
-    }
-    settled.stage = Stage::Loaded;
-    if (!wroteSomething) {
-        settled.entries.clear();
-        found.unsure.clear();
-    }
-    if (notes) *notes = std::move(found);
-    if (!store.save(settled, &out->fault)) return false;
-    record = std::move(settled);
-    step("settled");
-    if (record.entries.empty()) {
-        store.removeLoad(record.id, &out->unremoved);
-        return true;
-    }
-    // Dropped from the record already: one that stays is only clutter in
-    // the load's folder, removed with it.
-    for (const std::string& saved : unneeded)
-        if (const DWORD error = removeFile(saved)) out->unremoved.push_back({saved, error});
-    return true;
-}
-
-bool isDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
-
-void undoUnsettled(const Store& store, const LoadRecord& record)
-{
-    // Only what the record vouches for and the bytes prove: a file that
-    // holds the map's own bytes was written by this copy, and the map keeps
-    // them; a saved original goes back over it by a rename.
-    forEachInParallel(record.entries.size(), [&](std::size_t i, ReadBuffers& buffers) {
-        const Entry& e = record.entries[i];
-        if (e.folder || e.status == EntryStatus::Candidate) return;
-        const std::string target = store.gamePath(e.path);
-        const std::string source = paths::join(record.source, e.path);
-        DWORD error = 0;
-        const Stamp now = stampOf(target);
-        if (sameBytes(target, now, source, stampOf(source), buffers, &error) != Match::Yes) return;
-        if (!e.existedBefore) {
-            removeFile(target);
-            return;
-        }
-        const std::string saved = store.savedPath(record.id, e.path);
-        if (stampOf(saved).exists) {
-            letBeReplaced(target, now);
-            MoveFileExA(saved.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        }
-    });
-}
-
-// Records of version 2 kept no print of their saved files, so a saved file
-// gone missing could only be guessed at. Each earns its prints once, from
-// the saved files as its first owner finds them, and is written back as
-// version 3; from then on a saved file is checked like any other, and one
-// that is gone is not known. A saved file gone already stays without a
-// print. The prints are used by this command even when the record cannot
-// be written now: the next owner makes them again from the same files.
-void printSavedFiles(const Store& store, std::vector<LoadRecord>& records)
-{
-    for (LoadRecord& r : records) {
-        if (r.stage == Stage::Saving) continue;
-        std::vector<std::size_t> unprinted;
-        for (std::size_t i = 0; i < r.entries.size(); ++i) {
-            const Entry& e = r.entries[i];
-            if (!e.folder && e.existedBefore && e.status != EntryStatus::Candidate && !e.savedPrint.known())
-                unprinted.push_back(i);
-        }
-        if (unprinted.empty()) continue;
-        volatile LONG printed = 0;
-        forEachInParallel(unprinted.size(), [&](std::size_t k, ReadBuffers& buffers) {
-            Entry& e = r.entries[unprinted[k]];
-            const std::string saved = store.savedPath(r.id, e.path);
-            const Stamp stamp = stampOf(saved);
-            Fingerprint print;
-            if (!stamp.exists || stamp.folder || fingerprintFile(saved, PrintKind::Sha256, &print, buffers)) return;
-            e.savedSize = stamp.size;
-            e.savedPrint = print;
-            InterlockedIncrement(&printed);
-        });
-        StoreFault ignored;
-        if (printed) (void)store.save(r, &ignored);
-    }
-}
-
 void dropEmpty(std::vector<LoadRecord>& records)
 {
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const LoadRecord& r) { return r.entries.empty(); }),
                   records.end());
-}
-
-bool completeRecords(const Store& store, StoreContents& contents, CommandResult* out, const TakeOutTarget* target)
-{
-    store.tidy(contents, &out->unremoved);
-    contents.untidy.clear();
-    std::vector<LoadRecord>& records = contents.records;
-    printSavedFiles(store, records);
-    std::vector<bool> discarded(records.size(), false);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        LoadRecord& r = records[i];
-        if (r.stage == Stage::Saving) {
-            discarded[i] = true;
-            // The game folder was not touched yet. A saved file that cannot
-            // go keeps the record, which the next owner removes again.
-            store.removeLoad(r.id, &out->unremoved);
-            r.entries.clear();
-        } else if (r.stage == Stage::Copying) {
-            if (settle(store, r, Settling::InRecovery, out)) continue;
-            // A copy that filled the disk leaves no room for its record,
-            // and the take-out that would make room must not need one
-            // first: its map's files go without a write, then the record.
-            const bool undo = target && (target->all || paths::sameName(target->map, r.map));
-            if (!undo || !isDiskFull(out->fault.error)) return false;
-            undoUnsettled(store, r);
-            step("undone");
-            if (!settle(store, r, Settling::InRecovery, out)) return false;
-        }
-    }
-    // What a recovery could not put back stays recorded and is reported by
-    // the command that meets it next.
-    CommandResult recovery;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (hasMarks(records[i])) {
-            if (!finishMarked(store, records, i, &recovery)) {
-                out->fault = recovery.fault;
-                return false;
-            }
-        } else if (records[i].entries.empty() && !discarded[i]) {
-            // A kill between the last record and the folder's removal.
-            store.removeLoad(records[i].id, &out->unremoved);
-        }
-    }
-    out->unremoved.insert(out->unremoved.end(), recovery.unremoved.begin(), recovery.unremoved.end());
-    dropEmpty(records);
-    return true;
 }
 
 }  // namespace record

@@ -1,8 +1,7 @@
-// Inside the record: taking loads out of an owned store, settling what a
-// copy wrote, and completing what a killed or stopped run left. The
-// planning part (which load each entry goes to) is plain data in and out;
-// the carrying out works on the files and can be run again after a kill,
-// which is how recovery completes a take-out.
+// Inside the record: taking loads out of an owned store. The planning part
+// (which load each entry goes to) is plain data in and out; the carrying
+// out works on the files and can be run again after a kill, which is how
+// recovery (recovery.h) completes a take-out.
 #pragma once
 
 #include <string>
@@ -55,47 +54,7 @@ bool stillChanged(const Store& store, const Entry& e, ReadBuffers& buffers);
 [[nodiscard]] bool takeOutWhere(const Store& store, std::vector<LoadRecord>& records, const std::string& mapName,
                                 bool all, CommandResult* result);
 
-// Who settles a copying load: the load itself, right after the copy it
-// made under the same ownership (a file where nothing stood was written by
-// that copy), or a recovery, perhaps long after a kill, when the game may
-// have written there meanwhile (a file counts as the load's only when it
-// holds the map file's bytes, or the first of them where the kill stopped
-// the copy; anything else is recorded without a print: not known).
-enum class Settling { AfterCopy, InRecovery };
-
-// What a settle found besides the record.
-struct SettleNotes {
-    // The map's files that did not arrive whole (a copy stopped by a full disk).
-    unsigned notAsMap = 0;
-    // Files the copy wrote whose bytes could not be made sure of on the disk
-    // (a flush failed, or the file could not be opened to flush): recorded
-    // without a print, so the record vouches for none of them.
-    std::vector<std::string> unsure;
-};
-
-// Turns a copying load's record into a loaded one: keeps what the copy
-// wrote, with its stamps and fingerprints (each such file flushed to the
-// disk first), and drops the rest together with saved bytes that the game
-// folder still holds unchanged. False when the record could not be written
-// (out->fault).
-[[nodiscard]] bool settle(const Store& store, LoadRecord& record, Settling how, CommandResult* out,
-                          SettleNotes* notes = nullptr);
-
-// The loads a take-out is about to take out: every one, or those of a map.
-struct TakeOutTarget {
-    bool all = false;
-    std::string map;
-};
-
-// Completes every half-done step of the store's records (see recover()),
-// after giving records of version 2 the prints of their saved files.
-// A load whose record cannot be settled for a full disk is, when `target`
-// takes it out, first undone as far as its record and the bytes prove
-// (its map's files removed, its saved originals moved back), without a
-// write, so that its take-out can run.
-[[nodiscard]] bool completeRecords(const Store& store, StoreContents& contents, CommandResult* out,
-                                   const TakeOutTarget* target = nullptr);
-
+// Removes the records left empty by take-outs (see takeOut).
 void dropEmpty(std::vector<LoadRecord>& records);
 
 }  // namespace record

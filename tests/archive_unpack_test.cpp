@@ -16,7 +16,7 @@
 #include "ui/unpack_fault_text.h"
 
 using namespace testing_support;
-using archive::Outcome;
+using archive::UnpackOutcome;
 using archive::UnpackOptions;
 using archive::UnpackResult;
 
@@ -47,7 +47,7 @@ ZipItem with(ZipItem item, Change change)
 struct Refusal {
     const char* what;
     std::string zip;
-    Outcome outcome;
+    UnpackOutcome outcome;
     std::string entry;  // the entry the reason must name, if any
     UnpackOptions options = UnpackOptions();
 };
@@ -55,7 +55,7 @@ struct Refusal {
 // An archive of one entry whose name is refused as unsafe, named as it is.
 Refusal unsafeName(const char* what, const std::string& name)
 {
-    return {what, zipArchive({gbk(name)}), Outcome::UnsafeEntry, name};
+    return {what, zipArchive({gbk(name)}), UnpackOutcome::UnsafeEntry, name};
 }
 
 // A library folder (with a GBK name, as players have them) and a place for
@@ -120,7 +120,7 @@ TEST(ArchiveUnpack, Utf8AndGbkNamesBecomeTheSameGbkNames)
                          }),
                          &r))
         << said(r);
-    EXPECT_EQ(Outcome::Done, r.outcome);
+    EXPECT_EQ(UnpackOutcome::Done, r.outcome);
     EXPECT_EQ(s.library + "\\" + Scratch::kMap, r.mapFolder);
     const Tree expected = {
         {"说明.txt", "readme"},   {"地形", kFolder},          {"地形\\高原.ini", "[高原]\r\n"},
@@ -228,43 +228,43 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
     noRatioLimit.archiveRatioFreeBytes = UINT64_MAX;
 
     const Refusal cases[] = {
-        {"not an archive", "PK but no more", Outcome::Damaged, ""},
-        {"cut in half", good.substr(0, good.size() / 2), Outcome::Damaged, ""},
-        {"last byte missing", good.substr(0, good.size() - 1), Outcome::Damaged, ""},
-        {"no entries", zipArchive({}), Outcome::Empty, ""},
-        {"only resource forks", zipArchive({gbk("__MACOSX/._a")}), Outcome::Empty, ""},
+        {"not an archive", "PK but no more", UnpackOutcome::Damaged, ""},
+        {"cut in half", good.substr(0, good.size() / 2), UnpackOutcome::Damaged, ""},
+        {"last byte missing", good.substr(0, good.size() - 1), UnpackOutcome::Damaged, ""},
+        {"no entries", zipArchive({}), UnpackOutcome::Empty, ""},
+        {"only resource forks", zipArchive({gbk("__MACOSX/._a")}), UnpackOutcome::Empty, ""},
         {"a wrong CRC-32 after a good entry",
          zipArchive({gbk("a.txt", noise(70000, 3), true),
                      with(gbk("b.txt", "bbb", true), [](ZipItem& i) { i.crc = 0x12345678; })}),
-         Outcome::Damaged, "b.txt"},
-        {"encrypted", zipArchive({with(gbk("秘密.txt"), [](ZipItem& i) { i.flags = 1; })}), Outcome::Unsupported,
+         UnpackOutcome::Damaged, "b.txt"},
+        {"encrypted", zipArchive({with(gbk("秘密.txt"), [](ZipItem& i) { i.flags = 1; })}), UnpackOutcome::Unsupported,
          "秘密.txt"},
-        {"AES", zipArchive({with(gbk("aes.txt"), [](ZipItem& i) { i.method = 99; })}), Outcome::Unsupported,
+        {"AES", zipArchive({with(gbk("aes.txt"), [](ZipItem& i) { i.method = 99; })}), UnpackOutcome::Unsupported,
          "aes.txt"},
-        {"bzip2", zipArchive({with(gbk("bz.txt"), [](ZipItem& i) { i.method = 12; })}), Outcome::Unsupported,
+        {"bzip2", zipArchive({with(gbk("bz.txt"), [](ZipItem& i) { i.method = 12; })}), UnpackOutcome::Unsupported,
          "bz.txt"},
         {"shorter than declared", zipArchive({with(gbk("a.txt", "abc", true), [](ZipItem& i) { i.size = 4; })}),
-         Outcome::Damaged, "a.txt"},
+         UnpackOutcome::Damaged, "a.txt"},
         {"stored size disagrees", zipArchive({with(gbk("a.txt", "abc"), [](ZipItem& i) { i.size = 2; })}),
-         Outcome::Damaged, "a.txt"},
-        {"one file twice", zipArchive({gbk("a.txt"), gbk("a.txt")}), Outcome::Damaged, "a.txt"},
+         UnpackOutcome::Damaged, "a.txt"},
+        {"one file twice", zipArchive({gbk("a.txt"), gbk("a.txt")}), UnpackOutcome::Damaged, "a.txt"},
         {"a folder declaring bytes", zipArchive({gbk("a.txt"), with(gbk("空/", ""), [](ZipItem& i) { i.size = 3; })}),
-         Outcome::Damaged, "空/"},
+         UnpackOutcome::Damaged, "空/"},
         {"a folder whose packed bytes unpack to some",
          zipArchive({gbk("a.txt"), with(gbk("空/", "", true), [](ZipItem& i) { i.packed = deflateRaw("abc"); })}),
-         Outcome::TooLarge, "空/"},
+         UnpackOutcome::TooLarge, "空/"},
         {"a folder whose packed bytes are no deflate stream",
          zipArchive({gbk("a.txt"), with(gbk("空/", "", true), [](ZipItem& i) { i.packed = std::string("\xFF\xFF"); })}),
-         Outcome::Damaged, "空/"},
-        {"one file in two spellings", zipArchive({gbk("图/A.txt"), gbk("图/a.txt")}), Outcome::Damaged, "图/a.txt"},
-        {"a file where a folder goes", zipArchive({gbk("a"), gbk("a/b.txt")}), Outcome::Damaged, "a/b.txt"},
-        {"a zip bomb", zipArchive({gbk("zeros.dat", std::string(8 << 20, '\0'), true)}), Outcome::TooLarge,
+         UnpackOutcome::Damaged, "空/"},
+        {"one file in two spellings", zipArchive({gbk("图/A.txt"), gbk("图/a.txt")}), UnpackOutcome::Damaged, "图/a.txt"},
+        {"a file where a folder goes", zipArchive({gbk("a"), gbk("a/b.txt")}), UnpackOutcome::Damaged, "a/b.txt"},
+        {"a zip bomb", zipArchive({gbk("zeros.dat", std::string(8 << 20, '\0'), true)}), UnpackOutcome::TooLarge,
          "zeros.dat"},
         {"more bytes than declared",
          zipArchive({with(gbk("zeros.dat", std::string(2 << 20, '\0'), true), [](ZipItem& i) { i.size = 1000; })}),
-         Outcome::TooLarge, "zeros.dat"},
+         UnpackOutcome::TooLarge, "zeros.dat"},
         {"more than the disk holds",
-         zipArchive({with(gbk("huge.dat", "x", true), [](ZipItem& i) { i.size = 1ull << 52; })}), Outcome::NoSpace,
+         zipArchive({with(gbk("huge.dat", "x", true), [](ZipItem& i) { i.size = 1ull << 52; })}), UnpackOutcome::NoSpace,
          "", noRatioLimit},
         unsafeName("parent folder", "../evil.txt"),
         unsafeName("parent folder deeper", "图/../../evil.txt"),
@@ -285,28 +285,28 @@ TEST(ArchiveUnpack, RefusedArchivesLeaveTheLibraryAsItWas)
         unsafeName("angle bracket", "<a>.txt"),
         unsafeName("quote", "\"a\".txt"),
         unsafeName("question mark", "a?.txt"),
-        {"control byte", zipArchive({gbk(std::string("a\x01.txt"))}), Outcome::UnsafeEntry, "a\\x01.txt"},
+        {"control byte", zipArchive({gbk(std::string("a\x01.txt"))}), UnpackOutcome::UnsafeEntry, "a\\x01.txt"},
         unsafeName("ends in a dot", "图/a."),
         unsafeName("folder ends in a space", "a /b.txt"),
         unsafeName("empty part", "a//b.txt"),
         unsafeName("dot part", "./a.txt"),
-        {"flagged UTF-8 that is not", zipArchive({utf8("\xC3(.txt")}), Outcome::UnsafeEntry, "\\xC3(.txt"},
-        {"a character GBK lacks", zipArchive({utf8(u8"\U0001F600.txt")}), Outcome::UnsafeEntry,
+        {"flagged UTF-8 that is not", zipArchive({utf8("\xC3(.txt")}), UnpackOutcome::UnsafeEntry, "\\xC3(.txt"},
+        {"a character GBK lacks", zipArchive({utf8(u8"\U0001F600.txt")}), UnpackOutcome::UnsafeEntry,
          "\\xF0\\x9F\\x98\\x80.txt"},
-        {"a lone GBK lead byte", zipArchive({gbk("a\x81")}), Outcome::UnsafeEntry, "a\\x81"},
+        {"a lone GBK lead byte", zipArchive({gbk("a\x81")}), UnpackOutcome::UnsafeEntry, "a\\x81"},
         unsafeName("a path too long", "图/" + std::string(240, 'a')),
         {"a symbolic link made on Unix",
          zipArchive({gbk("图/a.txt"), with(gbk("图/link", "../../../Windows/win.ini"), [](ZipItem& i) {
                          i.madeBy = 0x031E;
                          i.externalAttributes = 0120777u << 16;
                      })}),
-         Outcome::UnsafeEntry, "图/link"},
+         UnpackOutcome::UnsafeEntry, "图/link"},
         {"a symbolic link made on macOS",
          zipArchive({with(gbk("图/link/", ""), [](ZipItem& i) {
              i.madeBy = 0x1314;
              i.externalAttributes = 0120755u << 16;
          })}),
-         Outcome::UnsafeEntry, "图/link/"},
+         UnpackOutcome::UnsafeEntry, "图/link/"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,7 +374,7 @@ TEST(ArchiveUnpack, EntriesThatTogetherDeclareTooMuchForTheArchiveAreRefused)
         UnpackResult r;
         EXPECT_EQ(!c.refused, s.unpack(c.zip, &r, Scratch::kMap, c.options)) << said(r);
         if (!c.refused) continue;
-        EXPECT_EQ(Outcome::TooLarge, r.outcome);
+        EXPECT_EQ(UnpackOutcome::TooLarge, r.outcome);
         EXPECT_EQ(archive::Fault::ArchiveRatio, r.fault);
         EXPECT_EQ(c.options.maxArchiveRatio, r.sizes.ratio);
         EXPECT_EQ(c.zip.size(), r.sizes.archive);
@@ -430,7 +430,7 @@ TEST(ArchiveUnpack, TheDiskKeepsItsReserveAndAnUnknownFreeSpaceRefuses)
         UnpackResult r;
         EXPECT_EQ(c.done, s.unpack(zip, &r, Scratch::kMap, options)) << said(r);
         if (c.done) continue;
-        EXPECT_EQ(Outcome::NoSpace, r.outcome);
+        EXPECT_EQ(UnpackOutcome::NoSpace, r.outcome);
         EXPECT_TRUE(s.libraryTree().empty()) << "nothing written";
         if (!c.disk.readable) {
             EXPECT_EQ(archive::Fault::SpaceUnknown, r.fault);
@@ -477,7 +477,7 @@ TEST(ArchiveUnpack, ProgressCountsUpToTheTotalAndCancelRemovesEverything)
         options.progress = [](std::uint64_t done, std::uint64_t) { return done < 100000; };
         UnpackResult r;
         ASSERT_FALSE(s.unpack(zipArchive(items), &r, Scratch::kMap, options));
-        EXPECT_EQ(Outcome::Cancelled, r.outcome);
+        EXPECT_EQ(UnpackOutcome::Cancelled, r.outcome);
         EXPECT_EQ("", describeDifference(before, s.libraryTree()));
     }
 }
@@ -495,13 +495,13 @@ TEST(ArchiveUnpack, ReplacingKeepsTheOldMapUnlessTheNewOneIsComplete)
         const std::string& zip;
         bool replace;
         bool done;
-        Outcome outcome;
+        UnpackOutcome outcome;
         const Tree& after;
     };
     const Case cases[] = {
-        {"replaced", newMap, true, true, Outcome::Done, newTree},
-        {"failing archive keeps the old map", badMap, true, false, Outcome::Damaged, oldTree},
-        {"name taken without replacing", newMap, false, false, Outcome::NameTaken, oldTree},
+        {"replaced", newMap, true, true, UnpackOutcome::Done, newTree},
+        {"failing archive keeps the old map", badMap, true, false, UnpackOutcome::Damaged, oldTree},
+        {"name taken without replacing", newMap, false, false, UnpackOutcome::NameTaken, oldTree},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -531,7 +531,7 @@ TEST(ArchiveUnpack, AFileOfTheMapsNameIsNeverReplaced)
     options.replaceExisting = true;
     UnpackResult r;
     EXPECT_FALSE(s.unpack(zipArchive({gbk("a.txt")}), &r, Scratch::kMap, options));
-    EXPECT_EQ(Outcome::NameTaken, r.outcome);
+    EXPECT_EQ(UnpackOutcome::NameTaken, r.outcome);
     EXPECT_EQ("a file", readFile(s.library + "\\" + Scratch::kMap));
 }
 

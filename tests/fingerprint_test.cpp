@@ -1,4 +1,4 @@
-// Fingerprints against values from outside this program: SHA-256 against
+// Prints against values from outside this program: SHA-256 against
 // published vectors and a digest made by another implementation, the
 // legacy print against values the older program wrote, through memory and
 // through files read in chunks.
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "record/file_compare.h"
-#include "record/fingerprint.h"
+#include "record/print.h"
 #include "support/files.h"
 
 using namespace testing_support;
@@ -23,11 +23,11 @@ std::string pattern(std::size_t size)
     return bytes;
 }
 
-record::Fingerprint fileRead(const std::string& path, record::PrintKind kind)
+record::Print fileRead(const std::string& path, record::PrintKind kind)
 {
     record::ReadBuffers buffers;
-    record::Fingerprint print;
-    EXPECT_EQ(0u, record::fingerprintFile(path, kind, &print, buffers)) << path;
+    record::Print print;
+    EXPECT_EQ(0u, record::printOfFile(path, kind, &print, buffers)) << path;
     return print;
 }
 
@@ -55,7 +55,7 @@ TEST(RecordFingerprint, Sha256GivesTheKnownDigestsFromMemoryAndFromFiles)
     };
     TempDir dir("qmprint");
     for (const Row& row : rows) {
-        const record::Fingerprint memory = record::fingerprintOf(row.bytes.data(), row.bytes.size());
+        const record::Print memory = record::sha256PrintOf(row.bytes.data(), row.bytes.size());
         EXPECT_EQ(record::PrintKind::Sha256, memory.kind) << row.what;
         EXPECT_EQ(row.digest, memory.text()) << row.what;
         const std::string file = dir / "bytes.bin";
@@ -70,7 +70,7 @@ TEST(RecordFingerprint, Sha256GivesTheKnownDigestsFromMemoryAndFromFiles)
 TEST(RecordFingerprint, TheFirstSha256LoadsTheSystemCryptographyFromTheSystemFolder)
 {
     EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
-              record::fingerprintOf("abc", 3).text());
+              record::sha256PrintOf("abc", 3).text());
     const HMODULE loaded = GetModuleHandleA("bcrypt.dll");
     ASSERT_NE(nullptr, loaded);
     char path[MAX_PATH] = {}, system[MAX_PATH] = {};
@@ -95,7 +95,7 @@ TEST(RecordFingerprint, TheLegacyPrintStaysWhatOlderRecordsCarry)
     };
     TempDir dir("qmprint");
     for (const Row& row : rows) {
-        const record::Fingerprint memory = record::legacyPrintOf(row.bytes.data(), row.bytes.size());
+        const record::Print memory = record::legacyPrintOf(row.bytes.data(), row.bytes.size());
         EXPECT_EQ(record::PrintKind::Legacy128, memory.kind) << row.what;
         EXPECT_EQ(row.print, memory.text()) << row.what;
         const std::string file = dir / "bytes.bin";
@@ -127,9 +127,9 @@ TEST(RecordFingerprint, PrintsReadBackAsTheirKindAndOnlyOneKindCompares)
         {sha.substr(0, 63) + "-", false, record::PrintKind::None},
     };
     for (const Row& row : rows) {
-        record::Fingerprint print;
+        record::Print print;
         print.kind = record::PrintKind::Sha256;  // parse must reset what it fails on
-        EXPECT_EQ(row.parses, record::Fingerprint::parse(row.text, &print)) << row.text;
+        EXPECT_EQ(row.parses, record::Print::parse(row.text, &print)) << row.text;
         EXPECT_EQ(row.kind, print.kind) << row.text;
         if (row.parses) {
             EXPECT_EQ(row.text, print.text()) << "round trip";
@@ -137,15 +137,15 @@ TEST(RecordFingerprint, PrintsReadBackAsTheirKindAndOnlyOneKindCompares)
     }
 
     const std::string bytes = "unit.ini";
-    const record::Fingerprint sha256 = record::fingerprintOf(bytes.data(), bytes.size());
-    const record::Fingerprint old = record::legacyPrintOf(bytes.data(), bytes.size());
-    record::Fingerprint none, oldFromText, shaFromText;
-    ASSERT_TRUE(record::Fingerprint::parse(old.text(), &oldFromText));
-    ASSERT_TRUE(record::Fingerprint::parse(sha256.text(), &shaFromText));
+    const record::Print sha256 = record::sha256PrintOf(bytes.data(), bytes.size());
+    const record::Print old = record::legacyPrintOf(bytes.data(), bytes.size());
+    record::Print none, oldFromText, shaFromText;
+    ASSERT_TRUE(record::Print::parse(old.text(), &oldFromText));
+    ASSERT_TRUE(record::Print::parse(sha256.text(), &shaFromText));
     EXPECT_EQ(old, oldFromText);
     EXPECT_EQ(sha256, shaFromText);
     // A legacy print whose 16 bytes begin the SHA-256 one is still another kind.
-    record::Fingerprint prefix = sha256;
+    record::Print prefix = sha256;
     prefix.kind = record::PrintKind::Legacy128;
     EXPECT_NE(sha256, prefix);
     EXPECT_NE(sha256, old);
@@ -171,11 +171,11 @@ TEST(RecordFingerprint, OneByteChangedLateInALargeFileIsToldApart)
 
     record::ReadBuffers buffers;
     DWORD error = 0;
-    record::Fingerprint print;
+    record::Print print;
     EXPECT_EQ(record::Sameness::Different, record::compareFiles(a, b, &print, &error, buffers));
     EXPECT_FALSE(print.known()) << "no print for files that differ";
     EXPECT_EQ(record::Sameness::Same, record::compareFiles(a, same, &print, &error, buffers));
-    EXPECT_EQ(record::fingerprintOf(bytes.data(), bytes.size()), print) << "the print of the bytes read side by side";
+    EXPECT_EQ(record::sha256PrintOf(bytes.data(), bytes.size()), print) << "the print of the bytes read side by side";
     EXPECT_EQ(record::Sameness::Unknown, record::compareFiles(a, dir / "missing.bin", &print, &error, buffers));
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), error);
 }

@@ -24,6 +24,7 @@
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store.h"
+#include "record/test_seams.h"
 #include "support/crash_child.h"
 #include "support/files.h"
 #include "support/record_world.h"

@@ -15,6 +15,7 @@
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store.h"
+#include "record/test_seams.h"
 #include "support/files.h"
 #include "support/record_world.h"
 
@@ -93,7 +94,7 @@ TEST(InstallRecordDisk, AFullDiskStopsTheLoadAndItsTakeOutStillRuns)
 
     // The room is checked before anything is saved or copied.
     const record::LoadResult refused = world.load();
-    ASSERT_EQ(record::LoadResult::Outcome::Refused, refused.outcome);
+    ASSERT_EQ(record::LoadOutcome::Refused, refused.outcome);
     EXPECT_EQ(record::LoadRefusal::Why::NoSpace, refused.refusal.why);
     // Counted as the disk counts them: each file in whole clusters.
     record::DiskRoom room;
@@ -110,8 +111,8 @@ TEST(InstallRecordDisk, AFullDiskStopsTheLoadAndItsTakeOutStillRuns)
     record::setFreeSpaceProbe(plentyOfRoom);
     const record::LoadResult full = world.load();
     record::setFreeSpaceProbe(nullptr);
-    EXPECT_NE(record::LoadResult::Outcome::Copied, full.outcome);
-    EXPECT_NE(record::LoadResult::Outcome::Refused, full.outcome);
+    EXPECT_NE(record::LoadOutcome::Copied, full.outcome);
+    EXPECT_NE(record::LoadOutcome::Refused, full.outcome);
     EXPECT_GT(full.notArrived, 0u);
     EXPECT_TRUE(full.diskFull);
 
@@ -121,7 +122,7 @@ TEST(InstallRecordDisk, AFullDiskStopsTheLoadAndItsTakeOutStillRuns)
     record::setStepHook(countUndone);
     const record::CommandResult out = record::takeOutMap(world.game, "大图");
     record::setStepHook(nullptr);
-    EXPECT_EQ(full.outcome == record::LoadResult::Outcome::Unrecorded ? 1u : 0u, g_undone);
+    EXPECT_EQ(full.outcome == record::LoadOutcome::Unrecorded ? 1u : 0u, g_undone);
     std::printf("the full copy's outcome: %d, %u files not arrived\n", static_cast<int>(full.outcome), full.notArrived);
     EXPECT_TRUE(out.complete()) << static_cast<int>(out.halt) << " " << out.fault.path << " "
                                 << out.leftovers.size();

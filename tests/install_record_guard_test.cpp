@@ -9,12 +9,13 @@
 #include <functional>
 
 #include "common/scoped_win.h"
+#include "common/sha256.h"
 #include "record/disk_room.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
-#include "record/sha256.h"
 #include "record/store.h"
 #include "record/store_aside.h"
+#include "record/test_seams.h"
 #include "support/crash_child.h"
 #include "support/files.h"
 #include "support/record_world.h"
@@ -61,8 +62,8 @@ TEST(InstallRecord, WhatCannotBeCheckedNowIsNoDamage)
          },
          [] { CloseHandle(s_held); }},
         {"no SHA-256 from the system", record::Halt::NoHash, record::LoadRefusal::Why::NoHash, ERROR_MOD_NOT_FOUND,
-         [](const std::string&) { record::setSha256Fault(ERROR_MOD_NOT_FOUND); },
-         [] { record::setSha256Fault(0); }},
+         [](const std::string&) { win::setSha256Fault(ERROR_MOD_NOT_FOUND); },
+         [] { win::setSha256Fault(0); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -85,10 +86,10 @@ TEST(InstallRecord, WhatCannotBeCheckedNowIsNoDamage)
             }
         }
         const record::SetAside aside = record::setAsideStore(world.game());
-        EXPECT_EQ(record::SetAside::Outcome::Unchecked, aside.outcome);
+        EXPECT_EQ(record::SetAsideOutcome::Unchecked, aside.outcome);
         bool copied = false;
         const record::LoadResult load = loadWithoutCopy(world, 1, &copied);
-        EXPECT_EQ(record::LoadResult::Outcome::Refused, load.outcome);
+        EXPECT_EQ(record::LoadOutcome::Refused, load.outcome);
         EXPECT_EQ(row.why, load.refusal.why);
         EXPECT_EQ(row.error, load.refusal.error);
         EXPECT_FALSE(copied);
@@ -103,10 +104,10 @@ TEST(InstallRecord, WhatCannotBeCheckedNowIsNoDamage)
     // A first load saves nothing and copies nothing without SHA-256: its
     // files could never be proven its own again.
     RecordWorld world;
-    record::setSha256Fault(ERROR_MOD_NOT_FOUND);
+    win::setSha256Fault(ERROR_MOD_NOT_FOUND);
     bool copied = false;
     const record::LoadResult load = loadWithoutCopy(world, 0, &copied);
-    record::setSha256Fault(0);
+    win::setSha256Fault(0);
     EXPECT_EQ(record::LoadRefusal::Why::NoHash, load.refusal.why);
     EXPECT_FALSE(copied);
     EXPECT_FALSE(exists(storeOf(world)));
@@ -140,7 +141,7 @@ TEST(InstallRecord, ASetAsideHoldsTheLockThroughItsRename)
     const record::SetAside aside = record::setAsideStore(world.game());
     record::setStepHook(nullptr);
 
-    ASSERT_EQ(record::SetAside::Outcome::Moved, aside.outcome);
+    ASSERT_EQ(record::SetAsideOutcome::Moved, aside.outcome);
     EXPECT_EQ(3u, s_child) << "the second process did not own the store";
     EXPECT_TRUE(s_lockBeside);
     EXPECT_FALSE(exists(s_trace)) << "it reached no step of an owner";
@@ -219,7 +220,7 @@ TEST(InstallRecord, TheRoomALoadNeedsIsCountedAsEachDiskCountsIt)
         record::setDiskRoomProbe(nullptr);
         EXPECT_EQ(row.loads, copied);
         if (row.loads) {
-            EXPECT_EQ(record::LoadResult::Outcome::Copied, load.outcome);
+            EXPECT_EQ(record::LoadOutcome::Copied, load.outcome);
             EXPECT_TRUE(record::takeOutAll(world.game()).complete());
             continue;
         }

@@ -13,14 +13,16 @@
 #include "common/gbk_path.h"
 #include "common/scoped_win.h"
 #include "record/file_compare.h"
-#include "record/fingerprint.h"
-#include "record/flushed_copies.h"
 #include "record/file_stamp.h"
+#include "record/flushed_copies.h"
 #include "record/install_store.h"
-#include "record/load_sequence.h"
 #include "record/load_record.h"
+#include "record/load_sequence.h"
+#include "record/print.h"
+#include "record/record_file.h"
 #include "record/store_aside.h"
 #include "record/take_out.h"
+#include "record/test_seams.h"
 #include "support/crash_child.h"
 #include "support/files.h"
 #include "support/record_world.h"
@@ -127,7 +129,7 @@ TEST(InstallRecord, VersionsOfEqualStampsAreToldApartByTheirBytes)
             return quietShellCopy(library / maps[i] + "\\*", game.path() + "\\");
         }).outcome;
     };
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(record::LoadResult::Outcome::Copied, load(i));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(record::LoadOutcome::Copied, load(i));
     const std::string a = game / "data\\a.txt";
     ASSERT_TRUE(record::takeOutMap(game.path(), "二").complete());
     EXPECT_EQ("CCCCCCCCC", readFile(a));
@@ -176,19 +178,19 @@ TEST(InstallRecord, OnlyReplacedFilesAreSavedAndTheStoreIsHidden)
     const record::Stamp stamp = record::stampOf(added);
     const std::string bytes = readFile(added);
     const std::string line = "文件\t新增\t已写入\t" + std::to_string(stamp.size) + "\t" + std::to_string(stamp.time) +
-                             "\t" + record::fingerprintOf(bytes.data(), bytes.size()).text() + "\t0\t-\tdata\\new0.txt\r\n";
+                             "\t" + record::sha256PrintOf(bytes.data(), bytes.size()).text() + "\t0\t-\tdata\\new0.txt\r\n";
     EXPECT_NE(std::string::npos, text.find(line)) << text;
     // A replaced file also carries its saved original's size and print.
     const std::string original = "original a";
     const std::string replaced = "\t" + std::to_string(original.size()) + "\t" +
-                                 record::fingerprintOf(original.data(), original.size()).text() + "\tdata\\a.txt\r\n";
+                                 record::sha256PrintOf(original.data(), original.size()).text() + "\tdata\\a.txt\r\n";
     EXPECT_NE(std::string::npos, text.find(replaced)) << text;
     EXPECT_NE(std::string::npos, text.find("目录\t新建\t已写入\t0\t0\t-\t0\t-\textra\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("目录\t原有\t已写入\t0\t0\t-\t0\t-\tdata\r\n")) << text;
     const std::size_t endLine = text.rfind("结束=");
     ASSERT_NE(std::string::npos, endLine);
     EXPECT_EQ("结束=" + std::to_string(parsed.entries.size()) + "\t" +
-                  record::fingerprintOf(text.data(), endLine).text() + "\r\n",
+                  record::sha256PrintOf(text.data(), endLine).text() + "\r\n",
               text.substr(endLine))
         << "the end line counts the entries and vouches for every byte above it";
     EXPECT_EQ(text, record::formatRecord(parsed)) << "the text round-trips";
@@ -337,7 +339,7 @@ TEST(InstallRecord, ADamagedRecordIsNeverActedOnAndNeverSilent)
             EXPECT_EQ(store, result.fault.path) << row.what << ": the box names the store's folder";
         }
         const record::LoadResult load = world.loadWith(1, [] { return true; });
-        EXPECT_EQ(record::LoadResult::Outcome::Refused, load.outcome) << row.what;
+        EXPECT_EQ(record::LoadOutcome::Refused, load.outcome) << row.what;
         EXPECT_EQ(record::LoadRefusal::Why::Damaged, load.refusal.why) << row.what;
         EXPECT_EQ(gameBefore, world.actual()) << row.what;
         EXPECT_EQ(storeBefore, snapshotTree(store)) << row.what << ": the saved originals stay";
@@ -350,10 +352,10 @@ TEST(InstallRecord, OnlyADamagedStoreThatNobodyOwnsIsSetAside)
 {
     RecordWorld world;
     const std::string store = world.game() + "\\" + record::kStoreName;
-    EXPECT_EQ(record::SetAside::Outcome::NotDamaged, record::setAsideStore(world.game()).outcome) << "no store";
+    EXPECT_EQ(record::SetAsideOutcome::NotDamaged, record::setAsideStore(world.game()).outcome) << "no store";
     ASSERT_TRUE(world.load(0));
     const auto whole = snapshotTree(store);
-    EXPECT_EQ(record::SetAside::Outcome::NotDamaged, record::setAsideStore(world.game()).outcome);
+    EXPECT_EQ(record::SetAsideOutcome::NotDamaged, record::setAsideStore(world.game()).outcome);
     EXPECT_EQ(whole, snapshotTree(store));
 
     const std::string recordFile = store + "\\0001\\记录.txt";
@@ -363,12 +365,12 @@ TEST(InstallRecord, OnlyADamagedStoreThatNobodyOwnsIsSetAside)
         record::StoreLock other;
         DWORD error = 0;
         ASSERT_EQ(record::StoreLock::Result::Taken, other.take(world.game(), false, &error));
-        EXPECT_EQ(record::SetAside::Outcome::Busy, record::setAsideStore(world.game()).outcome);
+        EXPECT_EQ(record::SetAsideOutcome::Busy, record::setAsideStore(world.game()).outcome);
     }
     EXPECT_EQ(damaged, snapshotTree(store, "锁"));
 
     const record::SetAside aside = record::setAsideStore(world.game());
-    ASSERT_EQ(record::SetAside::Outcome::Moved, aside.outcome);
+    ASSERT_EQ(record::SetAsideOutcome::Moved, aside.outcome);
     SYSTEMTIME today;
     GetLocalTime(&today);
     EXPECT_EQ(world.game() + "\\" + record::setAsideName(today, 1), aside.newPath);
@@ -493,7 +495,7 @@ TEST(InstallRecord, ACopyThatEndedEarlyRecordsWhatItWrote)
         CopyFileA((world.mapFolder(0) + "\\extra\\x.txt").c_str(), (world.game() + "\\extra\\x.txt").c_str(), FALSE);
         return false;
     };
-    ASSERT_EQ(record::LoadResult::Outcome::CopyFailed, world.loadWith(0, partly).outcome);
+    ASSERT_EQ(record::LoadOutcome::CopyFailed, world.loadWith(0, partly).outcome);
 
     std::string text;
     ASSERT_TRUE(record::readWholeFile(world.game() + "\\" + record::kStoreName + "\\0001\\记录.txt", &text));
@@ -513,7 +515,7 @@ TEST(InstallRecord, ALoadThatWroteNothingLeavesNoRecord)
 {
     RecordWorld world;
     // The copy was cancelled at once.
-    EXPECT_EQ(record::LoadResult::Outcome::CopyFailed, world.loadWith(1, [] { return false; }).outcome);
+    EXPECT_EQ(record::LoadOutcome::CopyFailed, world.loadWith(1, [] { return false; }).outcome);
     EXPECT_TRUE(record::loadedMaps(world.game()).empty());
     EXPECT_FALSE(storeExists(world));
 }
@@ -599,7 +601,7 @@ TEST(InstallRecord, ALargeLoadIsSavedJudgedAndPutBackSideBySideAsOneFileAtATime)
     const record::LoadResult loaded = record::loadMap(game.path(), map, "大地图", [&] {
         return quietShellCopy(map + "\\*", game.path() + "\\");
     });
-    ASSERT_EQ(record::LoadResult::Outcome::Copied, loaded.outcome);
+    ASSERT_EQ(record::LoadOutcome::Copied, loaded.outcome);
     EXPECT_EQ("", describeDifference(mapItems, snapshotTree(game.path(), record::kStoreName)));
 
     const std::string changed = game / "data\\part1\\f4.dat";  // replaced, same size, other bytes
@@ -668,7 +670,7 @@ TEST(InstallRecord, AMapItemNamedByAGameItemsShortNameIsRefused)
         SCOPED_TRACE(row.written);
         writeTreeFile(world.mapFolder(3), row.written, "the map's bytes");
         const record::LoadResult result = world.loadWith(3, copy);
-        EXPECT_EQ(record::LoadResult::Outcome::Refused, result.outcome);
+        EXPECT_EQ(record::LoadOutcome::Refused, result.outcome);
         EXPECT_EQ(row.why, result.refusal.why);
         EXPECT_EQ(row.path, result.refusal.path);
         EXPECT_EQ(row.gameName, result.refusal.gameName);
@@ -704,7 +706,7 @@ TEST(InstallRecord, AGameItemThatCannotBeLookedAtRefusesTheLoad)
     bool copied = false;
     const record::LoadResult result =
         record::loadMap(gamePath, library / shortName, shortName, [&] { return copied = true; });
-    ASSERT_EQ(record::LoadResult::Outcome::Refused, result.outcome);
+    ASSERT_EQ(record::LoadOutcome::Refused, result.outcome);
     EXPECT_EQ(record::LoadRefusal::Why::CannotLook, result.refusal.why);
     EXPECT_EQ("x\\" + deep, result.refusal.path);
     EXPECT_NE(0u, result.refusal.error);
@@ -741,16 +743,16 @@ TEST(InstallRecord, ASavedCopyReplacesAReadOnlyOrHiddenOneLeftBefore)
         SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
         writeFile(to, "an earlier attempt, cut short");
         SetFileAttributesA(to.c_str(), attributes);
-        HANDLE open = INVALID_HANDLE_VALUE;
+        win::ScopedHandle open;
         std::uint64_t size = 0;
         ASSERT_EQ(0u, record::copyKeepingOpen(from, to, chunk, &open, &size)) << attributes;
-        CloseHandle(open);
+        open.reset();
         EXPECT_EQ(readFile(from), readFile(to)) << attributes;
         EXPECT_EQ(readFile(from).size(), size);
         EXPECT_EQ(GetFileAttributesA(from.c_str()), GetFileAttributesA(to.c_str())) << attributes;
     }
 
-    HANDLE open = INVALID_HANDLE_VALUE;
+    win::ScopedHandle open;
     EXPECT_EQ(DWORD{ERROR_PATH_NOT_FOUND}, record::copyKeepingOpen(from, scratch / "no\\saved.ini", chunk, &open));
     makeDir(scratch / "a folder");
     EXPECT_EQ(DWORD{ERROR_ACCESS_DENIED}, record::copyKeepingOpen(from, scratch / "a folder", chunk, &open));
@@ -898,7 +900,7 @@ TEST(InstallRecord, AFileTheCopyWroteBesideAReplacedOneGoesWithTheLoad)
         writeFile(world.game() + "\\data\\b (3).txt", "kept beside b.txt");
         return true;
     };
-    ASSERT_EQ(record::LoadResult::Outcome::Copied, world.loadWith(1, copyKeepingBoth).outcome);
+    ASSERT_EQ(record::LoadOutcome::Copied, world.loadWith(1, copyKeepingBoth).outcome);
     ASSERT_TRUE(record::takeOutAll(world.game()).complete());
     EXPECT_FALSE(exists(world.game() + "\\data\\a (2).txt"));
     EXPECT_FALSE(exists(world.game() + "\\data\\b (3).txt"));
@@ -1058,7 +1060,7 @@ TEST(InstallRecord, ARecordStaysUntilItsSavedFilesAreGone)
     const record::LoadResult result = world.loadWith(0, [] { return false; });
     record::setStepHook(nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, s_held);
-    EXPECT_EQ(record::LoadResult::Outcome::CopyFailed, result.outcome);
+    EXPECT_EQ(record::LoadOutcome::CopyFailed, result.outcome);
     ASSERT_FALSE(result.unremoved.empty()) << "the held file is reported";
     EXPECT_FALSE(record::viewStore(world.game()).damaged);
     EXPECT_TRUE(record::viewStore(world.game()).maps.empty());
@@ -1155,7 +1157,7 @@ void rewriteAsVersion2(const RecordWorld& world, unsigned load, const std::strin
         old += line + "\r\n";
     }
     const std::size_t entries = std::count(old.begin(), old.end(), '\n') - 4;
-    old += "结束=" + std::to_string(entries) + "\t" + record::fingerprintOf(old.data(), old.size()).text() + "\r\n";
+    old += "结束=" + std::to_string(entries) + "\t" + record::sha256PrintOf(old.data(), old.size()).text() + "\r\n";
     writeFile(recordFileOf(world, load), old);
 }
 
@@ -1272,14 +1274,14 @@ TEST(InstallRecord, AVersion2RecordEarnsItsSavedPrintsOnce)
         const record::Entry* map = entryOf(first, "maps\\1.map");
         ASSERT_NE(nullptr, map);
         const std::string one = "original map one";
-        EXPECT_EQ(record::fingerprintOf(one.data(), one.size()), map->savedPrint) << row.what << ": printed";
+        EXPECT_EQ(record::sha256PrintOf(one.data(), one.size()), map->savedPrint) << row.what << ": printed";
         EXPECT_EQ(one.size(), map->savedSize);
         if (row.removeSaved) {
             EXPECT_FALSE(kept->savedPrint.known()) << row.what << ": gone, so not known";
             continue;
         }
         const std::string original = "original a";
-        EXPECT_EQ(record::fingerprintOf(original.data(), original.size()), kept->savedPrint) << row.what;
+        EXPECT_EQ(record::sha256PrintOf(original.data(), original.size()), kept->savedPrint) << row.what;
         writeFile(savedA(world), "original A");
         const record::CommandResult out = record::takeOutMap(world.game(), "甲");
         EXPECT_EQ(record::Halt::Damaged, out.halt) << row.what;
@@ -1351,7 +1353,7 @@ TEST(InstallRecord, AFileThatCannotBeMadeSureOfOnTheDiskIsNotVouchedFor)
     record::setFlushFault(nullptr);
     ASSERT_TRUE(held.valid());
     held.reset();
-    ASSERT_EQ(record::LoadResult::Outcome::Copied, result.outcome);
+    ASSERT_EQ(record::LoadOutcome::Copied, result.outcome);
     std::vector<std::string> unsure = result.unsure;
     std::sort(unsure.begin(), unsure.end());
     EXPECT_EQ((std::vector<std::string>{"data\\new0.txt", "extra\\x.txt", "maps\\1.map"}), unsure);

@@ -226,7 +226,7 @@ TEST_F(MapCardTest, TheLoadStateIsTheInstallRecordsOrder)
         const std::string folder = library / name;
         const record::LoadResult result =
             record::loadMap(game.path(), folder, name, [&] { return quietShellCopy(folder + "\\*", game.path() + "\\"); });
-        ASSERT_EQ(record::LoadResult::Outcome::Copied, result.outcome) << name;
+        ASSERT_EQ(record::LoadOutcome::Copied, result.outcome) << name;
     }
     ui::refreshMapList();
     for (int row = 0; row < maplist::count(); ++row) {

@@ -6,9 +6,10 @@
 #include <windows.h>
 
 #include "common/scoped_win.h"
+#include "common/sha256.h"
 #include "common/system_reason.h"
 #include "record/disk_room.h"
-#include "record/sha256.h"
+#include "record/test_seams.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"
@@ -79,12 +80,12 @@ TEST_F(RecordCommandsGuardTest, WhatCannotBeCheckedNowIsSaidWithoutASetAside)
     }
     EXPECT_EQ(before, snapshotTree(game.path()));
 
-    record::setSha256Fault(ERROR_MOD_NOT_FOUND);
+    win::setSha256Fault(ERROR_MOD_NOT_FOUND);
     DialogWatcher restoring({IDYES, IDOK});
     rightClickList(MenuWatcher::choose(3));
     const auto& restored = restoring.join();
     const auto loaded = load("m2", {IDOK});
-    record::setSha256Fault(0);
+    win::setSha256Fault(0);
     const std::string reason = "\r\n原因：" + text::systemReason(ERROR_MOD_NOT_FOUND);
     ASSERT_EQ(2u, restored.size());
     EXPECT_EQ("Windows无法计算SHA-256（系统的bcrypt.dll不能用），Quenmark无法核对备份记录和保存的原文件，"

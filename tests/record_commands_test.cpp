@@ -8,12 +8,13 @@
 #include <thread>
 
 #include "common/gbk_path.h"
-#include "common/system_reason.h"
 #include "common/scoped_win.h"
+#include "common/system_reason.h"
 #include "record/file_compare.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
 #include "record/store_aside.h"
+#include "record/test_seams.h"
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"

@@ -83,7 +83,7 @@ TEST(UnpackFaultText, EveryFaultIsWordedWithWhatItComesWith)
     for (const Row& row : rows) {
         const std::string text = ui::unpackFaultText(row.result, "冰封王座");
         SCOPED_TRACE(text);
-        EXPECT_NE(archive::Outcome::Done, row.result.outcome);
+        EXPECT_NE(archive::UnpackOutcome::Done, row.result.outcome);
         for (const std::string& part : row.parts) EXPECT_NE(std::string::npos, text.find(part)) << part;
         // Words a player knows: no technical terms, no bare error numbers.
         for (const char* jargon : {"CRC", "Deflate", "条目", "压缩炸弹", "GBK", "UTF-8", "错误 ", "地图库"})

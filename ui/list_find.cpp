@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ansi_text.h"
 #include "find/gbk_chars.h"
 #include "find/map_query.h"
 #include "find/name_index.h"
@@ -180,7 +181,7 @@ bool onChar(HWND list, WPARAM character)
     if (g_finder && g_finder->pendingLead) {
         const char lead = static_cast<char>(g_finder->pendingLead);
         g_finder->pendingLead = 0;
-        if (find::isTrailByte(byte)) {
+        if (text::isGbkTrailByte(byte)) {
             type(list, std::string{lead, static_cast<char>(byte)});
             return true;
         }
@@ -197,7 +198,9 @@ bool onChar(HWND list, WPARAM character)
     }
     // Enter, Esc, Tab and the other control characters are keys, not text.
     if (byte < 0x20 || byte == 0x7F) return false;
-    if (find::isLeadByte(byte) && IsDBCSLeadByte(byte)) {
+    // Typed in the system's code page, kept as GBK: a trail is waited for
+    // only where both readings agree that one follows.
+    if (text::isGbkLeadByte(byte) && text::isAnsiLeadByte(byte)) {
         finder().pendingLead = byte;
         return true;
     }

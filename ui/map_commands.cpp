@@ -150,14 +150,14 @@ void loadSelectedMap()
     const record::LoadResult result = record::loadMap(
         gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); }, confirm);
     switch (result.outcome) {
-    case record::LoadResult::Outcome::Refused:
+    case record::LoadOutcome::Refused:
         if (result.refusal.why != record::LoadRefusal::Why::Declined) reportRefusedLoad(result, map, name);
         break;
-    case record::LoadResult::Outcome::Copied:
+    case record::LoadOutcome::Copied:
         showMessage(copiedLoadText(result, name) + unremovedNote(result.unremoved),
                     result.earlierLeftovers.empty() && result.unsure.empty() ? MB_OK : MB_ICONWARNING);
         break;
-    case record::LoadResult::Outcome::CopyFailed:
+    case record::LoadOutcome::CopyFailed:
         // The shell has shown its own error, or the player stopped it;
         // what is left to tell is where the copied files stand. A copy
         // that said it was done, or that filled the disk, did not stop
@@ -166,7 +166,7 @@ void loadSelectedMap()
                         unremovedNote(result.unremoved),
                     MB_ICONWARNING);
         break;
-    case record::LoadResult::Outcome::Unrecorded:
+    case record::LoadOutcome::Unrecorded:
         showMessage(result.notArrived ? incompleteCopyText(result, name) : unrecordedLoadText(result.fault),
                     MB_ICONWARNING);
         break;

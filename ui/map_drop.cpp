@@ -55,7 +55,7 @@ struct Addition {
     std::size_t order = 0;  // its place in the drop
 };
 
-struct Outcome {
+struct DropTally {
     std::vector<Addition> added;
     std::vector<std::string> renamed;   // "“new name”（why the old one stayed）", one each
     std::vector<std::string> failures;  // "path（reason）", one each
@@ -71,10 +71,10 @@ std::string renamedLine(const std::string& name, const std::string& reason)
 
 // A failure to write into the library: the system's refusal is counted
 // for one offer to run as administrator, any other is listed.
-void noteFailure(Outcome* outcome, const std::string& source, DWORD error, const std::string& reason)
+void noteFailure(DropTally* tally, const std::string& source, DWORD error, const std::string& reason)
 {
-    if (deniedByWindows(error)) ++outcome->refused;
-    else outcome->failures.push_back(notAddedLine(source, reason));
+    if (deniedByWindows(error)) ++tally->refused;
+    else tally->failures.push_back(notAddedLine(source, reason));
 }
 
 // What a dropped path becomes, or why it is left alone (null reason: it is
@@ -133,7 +133,7 @@ void reportRenamed(const std::vector<std::string>& lines)
 // numbered then, and the report says why. A name that an earlier item of
 // the drop takes, or that a file holds, is simply numbered on. False when
 // the player cancelled.
-bool settleNames(const std::string& library, std::vector<Addition>* additions, Outcome* outcome)
+bool settleNames(const std::string& library, std::vector<Addition>* additions, DropTally* tally)
 {
     const record::PlayerFolders player(gameDir);
     std::vector<std::string> reserved;
@@ -163,10 +163,10 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, O
         }
         if (!addition.replace) {
             if (numbered.empty()) {
-                outcome->failures.push_back(notAddedLine(addition.source, "地图目录中没有可用的名字"));
+                tally->failures.push_back(notAddedLine(addition.source, "地图目录中没有可用的名字"));
                 continue;
             }
-            if (!kept.empty()) outcome->renamed.push_back(renamedLine(numbered, kept));
+            if (!kept.empty()) tally->renamed.push_back(renamedLine(numbered, kept));
             addition.name = numbered;
         }
         reserved.push_back(addition.name);
@@ -178,10 +178,10 @@ bool settleNames(const std::string& library, std::vector<Addition>* additions, O
 
 // A map that was to replace a link got another name: the system kept the
 // link, and nothing is ever moved or removed through one.
-void notePlacedName(Addition* addition, const std::string& placed, Outcome* outcome)
+void notePlacedName(Addition* addition, const std::string& placed, DropTally* tally)
 {
     if (placed.empty() || placed == addition->name) return;
-    outcome->renamed.push_back(renamedLine(placed, "“" + addition->name + "”是一个链接，Windows没有让Quenmark只删除链接本身"));
+    tally->renamed.push_back(renamedLine(placed, "“" + addition->name + "”是一个链接，Windows没有让Quenmark只删除链接本身"));
     addition->name = placed;
     addition->replace = false;
 }
@@ -190,7 +190,7 @@ void notePlacedName(Addition* addition, const std::string& placed, Outcome* outc
 // an existing folder, where every system's shell puts a copied folder
 // under its own name); a map gets its name only when the whole copy
 // succeeded.
-void addFolders(const std::string& library, const std::vector<Addition>& folders, Outcome* outcome)
+void addFolders(const std::string& library, const std::vector<Addition>& folders, DropTally* tally)
 {
     const std::string literalLibrary = paths::literalPath(library);
     std::vector<std::unique_ptr<archive::WorkFolder>> works;
@@ -200,7 +200,7 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
         auto work = std::make_unique<archive::WorkFolder>();
         DWORD error = 0;
         if (literalLibrary.empty() || !work->create(literalLibrary, &error)) {
-            noteFailure(outcome, folder.source, error, text::systemReason(error));
+            noteFailure(tally, folder.source, error, text::systemReason(error));
             continue;
         }
         sources.push_back(folder.source);
@@ -218,14 +218,14 @@ void addFolders(const std::string& library, const std::vector<Addition>& folders
         if (works[i]->adoptCopiedFolder(paths::lastName(copying[i]->source), &error) &&
             works[i]->install(copying[i]->name, copying[i]->replace, &error, &placed)) {
             Addition added = *copying[i];
-            notePlacedName(&added, placed, outcome);
-            outcome->added.push_back(added);
+            notePlacedName(&added, placed, tally);
+            tally->added.push_back(added);
         } else
-            noteFailure(outcome, copying[i]->source, error, text::systemReason(error));
+            noteFailure(tally, copying[i]->source, error, text::systemReason(error));
     }
 }
 
-void addArchive(const std::string& library, const Addition& zip, Outcome* outcome)
+void addArchive(const std::string& library, const Addition& zip, DropTally* tally)
 {
     archive::UnpackResult result;
     bool done;
@@ -241,12 +241,12 @@ void addArchive(const std::string& library, const Addition& zip, Outcome* outcom
     }
     if (done) {
         Addition added = zip;
-        notePlacedName(&added, result.mapName, outcome);
-        outcome->added.push_back(added);
-    } else if (result.outcome == archive::Outcome::WriteFailed)
-        noteFailure(outcome, zip.source, result.error, unpackFaultText(result, zip.name));
-    else if (result.outcome != archive::Outcome::Cancelled)
-        outcome->failures.push_back(notAddedLine(zip.source, unpackFaultText(result, zip.name)));
+        notePlacedName(&added, result.mapName, tally);
+        tally->added.push_back(added);
+    } else if (result.outcome == archive::UnpackOutcome::WriteFailed)
+        noteFailure(tally, zip.source, result.error, unpackFaultText(result, zip.name));
+    else if (result.outcome != archive::UnpackOutcome::Cancelled)
+        tally->failures.push_back(notAddedLine(zip.source, unpackFaultText(result, zip.name)));
 }
 
 // A loaded map that the drop replaced: the game folder still holds the
@@ -311,23 +311,23 @@ void addDroppedMaps(const std::vector<std::string>& paths)
 
     // What an earlier run left half done must not count as taken names.
     archive::cleanUpLeftovers(library);
-    Outcome outcome;
-    if (!settleNames(library, &additions, &outcome)) return;
+    DropTally tally;
+    if (!settleNames(library, &additions, &tally)) return;
 
     std::vector<Addition> folders;
     for (const Addition& addition : additions)
         if (addition.kind == Kind::Folder) folders.push_back(addition);
-    addFolders(library, folders, &outcome);
+    addFolders(library, folders, &tally);
     for (const Addition& addition : additions)
-        if (addition.kind == Kind::Archive) addArchive(library, addition, &outcome);
+        if (addition.kind == Kind::Archive) addArchive(library, addition, &tally);
 
     refreshMapList();
-    selectFirstAdded(outcome.added);
-    if (!outcome.renamed.empty()) reportRenamed(outcome.renamed);
-    if (!outcome.failures.empty()) reportNotAdded(outcome.failures);
-    if (outcome.refused)
-        offerAdministratorRun(library, std::to_string(outcome.refused) + "项拖入的地图没有加入地图目录。");
-    offerNewVersions(outcome.added);
+    selectFirstAdded(tally.added);
+    if (!tally.renamed.empty()) reportRenamed(tally.renamed);
+    if (!tally.failures.empty()) reportNotAdded(tally.failures);
+    if (tally.refused)
+        offerAdministratorRun(library, std::to_string(tally.refused) + "项拖入的地图没有加入地图目录。");
+    offerNewVersions(tally.added);
 }
 
 }  // namespace ui

@@ -100,7 +100,7 @@ void offerSetAside(const record::StoreFault& fault, const std::string& outcome, 
     if (showMessage(question, MB_YESNO | MB_ICONWARNING) != MessageAnswer::Yes) return;
     const record::SetAside aside = record::setAsideStore(gameDir);
     switch (aside.outcome) {
-    case record::SetAside::Outcome::Moved: {
+    case record::SetAsideOutcome::Moved: {
         // A file in the store's place recorded no load.
         const DWORD attributes = GetFileAttributesA(aside.newPath.c_str());
         const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -110,16 +110,16 @@ void offerSetAside(const record::StoreFault& fault, const std::string& outcome, 
                     MB_ICONINFORMATION);
         return;
     }
-    case record::SetAside::Outcome::NotDamaged:
+    case record::SetAsideOutcome::NotDamaged:
         showMessage("流星目录的备份现在没有损坏，什么也没有改动。请再做一次刚才的操作。", MB_ICONINFORMATION);
         return;
-    case record::SetAside::Outcome::Busy:
+    case record::SetAsideOutcome::Busy:
         showMessage("流星目录正被另一个Quenmark使用，什么也没有改动。请等它完成后再试。", MB_ICONWARNING);
         return;
-    case record::SetAside::Outcome::Unchecked:
+    case record::SetAsideOutcome::Unchecked:
         showMessage(uncheckedText(aside.fault, "备份没有改名，什么也没有改动。"), MB_ICONWARNING);
         return;
-    case record::SetAside::Outcome::Failed:
+    case record::SetAsideOutcome::Failed:
         break;
     }
     if (refusedByFolder(aside.fault.error, gameDir)) {
@@ -303,7 +303,7 @@ std::string incompleteCopyText(const record::LoadResult& result, const std::stri
     const std::string cause = result.diskFull ? "流星目录所在的磁盘已满，" : std::string();
     std::string text = cause + "地图没有完整复制到流星目录：" + count + "个文件没有复制或不完整。" +
                        (result.gameChanged ? "它先前的载入已经卸载。" : "") + "\r\n";
-    if (result.outcome == record::LoadResult::Outcome::Unrecorded)
+    if (result.outcome == record::LoadOutcome::Unrecorded)
         return text + "备份记录也无法写入。请用右键菜单的 卸载“" + mapName +
                "” 或“还原全部原文件”取出已复制的文件，腾出空间后再载入。\r\n文件：" + result.fault.path +
                "\r\n原因：" + text::systemReason(result.fault.error);
@@ -387,7 +387,7 @@ std::string earlierLeftoversText(const std::vector<record::Leftover>& leftovers,
 std::string copiedLoadText(const record::LoadResult& result, const std::string& mapName)
 {
     const std::string earlier = unsureFilesText(result.unsure) + earlierLeftoversText(result.earlierLeftovers, mapName);
-    if (result.outcome == record::LoadResult::Outcome::Copied) return "已载入地图！" + earlier;
+    if (result.outcome == record::LoadOutcome::Copied) return "已载入地图！" + earlier;
     return std::string("地图没有全部复制进流星目录：复制被取消、跳过了文件或出了错。") +
            (result.gameChanged ? "它先前的载入已经卸载。" : "") +
            "\r\n已经复制进去的文件都记录下来了，可以用右键菜单的 卸载“" + mapName + "” 把它们卸载。" + earlier;

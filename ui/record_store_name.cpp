@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/ansi_text.h"
 #include "common/folder_listing.h"
 #include "common/gbk_path.h"
 #include "common/path_forms.h"
@@ -31,7 +32,7 @@ bool mayBeShortName(const char* name, std::size_t length)
     for (std::size_t i = 0; i < length; ++i) {
         const BYTE c = static_cast<BYTE>(name[i]);
         if (c == '~') return true;
-        if (IsDBCSLeadByte(c) && i + 1 < length) ++i;
+        if (text::isAnsiLeadByte(c) && i + 1 < length) ++i;
     }
     return false;
 }

@@ -19,8 +19,9 @@
 #include "common/gbk_path.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
-#include "record/store.h"
 #include "record/map_walk.h"
+#include "record/store.h"
+#include "record/test_seams.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ int main(int argc, char** argv)
             copyMap(map, game);
             return true;
         });
-        if (load.outcome == record::LoadResult::Outcome::Refused)
+        if (load.outcome == record::LoadOutcome::Refused)
             return load.refusal.why == record::LoadRefusal::Why::Busy ? 4 : 3;
-        return load.outcome == record::LoadResult::Outcome::Copied ? 0 : 5;
+        return load.outcome == record::LoadOutcome::Copied ? 0 : 5;
     } else if (op == "out") {
         result = record::takeOutMap(game, name);
     } else if (op == "all") {

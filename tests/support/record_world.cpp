@@ -125,7 +125,7 @@ bool RecordWorld::load(std::size_t map) const
 {
     const record::LoadResult result =
         loadWith(map, [&] { return quietShellCopy(mapFolder(map) + "\\*", game() + "\\"); });
-    return result.outcome == record::LoadResult::Outcome::Copied;
+    return result.outcome == record::LoadOutcome::Copied;
 }
 
 bool quietShellCopy(const std::string& from, const std::string& to)

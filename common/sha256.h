@@ -1,12 +1,11 @@
 // SHA-256 through the system's cryptography (CNG, bcrypt.dll). bcrypt.dll
 // is loaded and the algorithm provider opened once for the process, on
 // first use from any thread, and both are kept until the process ends; each
-// Sha256 owns one hash object of it and its memory.
+// Sha256 owns one hash object of it and its memory. <bcrypt.h> stays in
+// sha256.cpp: whoever hashes needs none of its names.
 #pragma once
 
 #include <windows.h>
-
-#include <bcrypt.h>
 
 #include <cstddef>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "common/non_copyable.h"
 #include "common/scoped_win.h"
 
-namespace record {
+namespace win {
 
 class Sha256 : NonCopyable {
 public:
@@ -30,15 +29,16 @@ public:
     bool finish(unsigned char (&out)[kSize]);
 
 private:
-    static void destroyHash(BCRYPT_HASH_HANDLE hash);
-    using ScopedHash = win::Scoped<BCRYPT_HASH_HANDLE, destroyHash>;
+    // A BCRYPT_HASH_HANDLE, which <bcrypt.h> defines as a void pointer.
+    static void destroyHash(void* hash);
+    using ScopedHash = Scoped<void*, destroyHash>;
 
     std::vector<unsigned char> object_;  // the hash object's memory, which CNG uses but does not own
     ScopedHash hash_;                    // declared after object_: destroyed before its memory goes
     bool open_ = false;  // started, not failed, not finished: takes bytes
 };
 
-// 0 when the system makes SHA-256 prints, else the Windows error of why it
+// 0 when the system makes SHA-256 digests, else the Windows error of why it
 // cannot (bcrypt.dll not loadable, SHA-256 not offered). Without them no
 // record can be checked, and no new one could vouch for anything.
 DWORD sha256Unavailable();
@@ -47,4 +47,4 @@ DWORD sha256Unavailable();
 // (0: as the system has it). Set while no hash is being made.
 void setSha256Fault(DWORD error);
 
-}  // namespace record
+}  // namespace win

@@ -1,20 +1,22 @@
-#include "record/sha256.h"
+#include "common/sha256.h"
+
+#include <bcrypt.h>
 
 #include <climits>
 #include <string>
 
-// bcrypt.dll is loaded when the first fingerprint is taken, not with the
+// bcrypt.dll is loaded when the first digest is made, not with the
 // program: under Wine, loading it starts the system's TLS library, which
 // cost every start of the program 5 to 15 ms before its window could show,
-// though most runs never take a fingerprint. It is loaded from the system
+// though most runs never hash anything. It is loaded from the system
 // folder by its full path, so no file of that name beside the program can
 // stand in for it.
 
-namespace record {
+namespace win {
 
 namespace {
 
-// The CNG calls that a fingerprint makes.
+// The CNG calls that a hash makes.
 struct Cng {
     decltype(&BCryptOpenAlgorithmProvider) openAlgorithmProvider = nullptr;
     decltype(&BCryptGetProperty) getProperty = nullptr;
@@ -65,7 +67,7 @@ DWORD loadCng(Cng* cng)
 }
 
 // The library and the provider are kept for the life of the process: every
-// fingerprint in every thread uses them, and the system closes them with the
+// hash in every thread uses them, and the system closes them with the
 // process. Done once even when it fails: a system without SHA-256 will not
 // gain it later.
 BOOL CALLBACK openProvider(PINIT_ONCE, PVOID, PVOID*)
@@ -119,7 +121,7 @@ Sha256::Sha256()
 }
 
 // Only a hash that was made reaches here, so the table is there.
-void Sha256::destroyHash(BCRYPT_HASH_HANDLE hash)
+void Sha256::destroyHash(void* hash)
 {
     provider().cng.destroyHash(hash);
 }
@@ -147,4 +149,4 @@ bool Sha256::finish(unsigned char (&out)[kSize])
     return true;
 }
 
-}  // namespace record
+}  // namespace win

@@ -1,4 +1,4 @@
-#include "record/fingerprint.h"
+#include "record/print.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@ std::size_t sizeOf(PrintKind kind)
     switch (kind) {
     case PrintKind::None:      return 0;
     case PrintKind::Legacy128: return LegacyHasher::kSize;
-    case PrintKind::Sha256:    return Sha256::kSize;
+    case PrintKind::Sha256:    return win::Sha256::kSize;
     }
     return 0;
 }
@@ -25,14 +25,14 @@ int hexValue(char c)
 
 }  // namespace
 
-std::size_t Fingerprint::size() const { return sizeOf(kind); }
+std::size_t Print::size() const { return sizeOf(kind); }
 
-bool Fingerprint::operator==(const Fingerprint& other) const
+bool Print::operator==(const Print& other) const
 {
     return known() && kind == other.kind && std::memcmp(bytes, other.bytes, size()) == 0;
 }
 
-std::string Fingerprint::text() const
+std::string Print::text() const
 {
     if (!known()) return "-";
     static const char digits[] = "0123456789abcdef";
@@ -45,15 +45,15 @@ std::string Fingerprint::text() const
     return s;
 }
 
-bool Fingerprint::parse(const std::string& text, Fingerprint* out)
+bool Print::parse(const std::string& text, Print* out)
 {
-    *out = Fingerprint();
+    *out = Print();
     if (text == "-") return true;
     PrintKind kind;
     if (text.size() == 2 * LegacyHasher::kSize) kind = PrintKind::Legacy128;
-    else if (text.size() == 2 * Sha256::kSize) kind = PrintKind::Sha256;
+    else if (text.size() == 2 * win::Sha256::kSize) kind = PrintKind::Sha256;
     else return false;
-    Fingerprint print;
+    Print print;
     print.kind = kind;
     for (std::size_t i = 0; i < text.size(); i += 2) {
         const int high = hexValue(text[i]), low = hexValue(text[i + 1]);
@@ -75,9 +75,9 @@ void PrintMaker::add(const void* bytes, std::size_t size)
     else if (kind_ == PrintKind::Legacy128) legacy_.add(static_cast<const unsigned char*>(bytes), size);
 }
 
-Fingerprint PrintMaker::finish()
+Print PrintMaker::finish()
 {
-    Fingerprint print;
+    Print print;
     switch (kind_) {
     case PrintKind::None: return print;
     case PrintKind::Legacy128: {
@@ -87,7 +87,7 @@ Fingerprint PrintMaker::finish()
         break;
     }
     case PrintKind::Sha256: {
-        unsigned char out[Sha256::kSize];
+        unsigned char out[win::Sha256::kSize];
         if (!sha_->finish(out)) return print;
         std::memcpy(print.bytes, out, sizeof out);
         break;
@@ -97,15 +97,15 @@ Fingerprint PrintMaker::finish()
     return print;
 }
 
-Fingerprint printOf(PrintKind kind, const void* bytes, std::size_t size)
+Print printOf(PrintKind kind, const void* bytes, std::size_t size)
 {
     PrintMaker maker(kind);
     maker.add(bytes, size);
     return maker.finish();
 }
 
-Fingerprint fingerprintOf(const void* bytes, std::size_t size) { return printOf(PrintKind::Sha256, bytes, size); }
+Print sha256PrintOf(const void* bytes, std::size_t size) { return printOf(PrintKind::Sha256, bytes, size); }
 
-Fingerprint legacyPrintOf(const void* bytes, std::size_t size) { return printOf(PrintKind::Legacy128, bytes, size); }
+Print legacyPrintOf(const void* bytes, std::size_t size) { return printOf(PrintKind::Legacy128, bytes, size); }
 
 }  // namespace record
