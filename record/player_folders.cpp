@@ -21,6 +21,16 @@ FolderRelation relation(FolderRelation::Kind kind, const std::string& path = std
     return found;
 }
 
+// "Not there" is taken only when the path's attributes agree (or name a
+// link, which may lead nowhere): an open that says not found of a folder
+// the system still shows proves nothing.
+bool reallyMissing(const std::string& path, const files::IdentityRead& read)
+{
+    if (read.state != files::IdentityRead::State::Missing) return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 }  // namespace
 
 bool beginsWithStoreName(const std::string& name)
@@ -36,7 +46,9 @@ PlayerFolders::PlayerFolders(const std::string& game)
     if (game.empty()) return;
     game_ = files::readLineage(game);
     switch (game_.self.state) {
-    case files::IdentityRead::State::Missing: return;
+    case files::IdentityRead::State::Missing:
+        if (reallyMissing(game, game_.self)) return;
+        [[fallthrough]];
     case files::IdentityRead::State::Unreadable:
         present_ = true;
         unreadable_ = relation(FolderRelation::Kind::Unreadable, game, game_.self.error);
@@ -67,7 +79,9 @@ FolderRelation PlayerFolders::relationOf(const std::string& folder) const
 {
     using Kind = FolderRelation::Kind;
     const files::Lineage lineage = files::readLineage(folder);
-    if (lineage.self.state == files::IdentityRead::State::Missing) return relation(Kind::None);
+    if (reallyMissing(folder, lineage.self)) return relation(Kind::None);
+    if (lineage.self.state == files::IdentityRead::State::Missing)
+        return relation(Kind::Unreadable, folder, lineage.self.error ? lineage.self.error : ERROR_FILE_NOT_FOUND);
     if (lineage.self.state == files::IdentityRead::State::Unreadable)
         return relation(Kind::Unreadable, folder, lineage.self.error);
     if (!present_) return relation(Kind::None);
