@@ -75,22 +75,6 @@ std::size_t rootLength(const std::wstring& path)
     return end < path.size() ? end + 1 : end;
 }
 
-// Every folder above a full path, nearest first, a root with its separator.
-std::vector<std::wstring> foldersAbove(std::wstring path)
-{
-    std::vector<std::wstring> folders;
-    const std::size_t root = rootLength(path);
-    if (root == 0) return folders;
-    while (path.size() > root && path.back() == L'\\') path.pop_back();
-    while (path.size() > root) {
-        const std::size_t separator = path.rfind(L'\\');
-        if (separator == std::wstring::npos || separator + 1 < root) break;
-        path.resize(separator < root ? root : separator);
-        folders.push_back(path);
-    }
-    return folders;
-}
-
 std::wstring fullPathOf(const std::wstring& path)
 {
     std::wstring full(MAX_PATH, L'\0');
@@ -134,6 +118,21 @@ std::string toAnsi(const std::wstring& wide)
 }
 
 }  // namespace
+
+std::vector<std::wstring> foldersAbove(std::wstring path)
+{
+    std::vector<std::wstring> folders;
+    const std::size_t root = rootLength(path);
+    if (root == 0) return folders;
+    while (path.size() > root && path.back() == L'\\') path.pop_back();
+    while (path.size() > root) {
+        const std::size_t separator = path.rfind(L'\\');
+        if (separator == std::wstring::npos || separator + 1 < root) break;
+        path.resize(separator < root ? root : separator);
+        folders.push_back(path);
+    }
+    return folders;
+}
 
 void setIdentityFault(IdentityFault fault) { g_fault = fault; }
 

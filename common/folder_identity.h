@@ -60,6 +60,11 @@ Lineage readLineage(const std::string& path);
 using IdentityFault = DWORD (*)(const wchar_t* path);
 void setIdentityFault(IdentityFault fault);
 
+// Every folder above a full path (as GetFullPathName or the system gives
+// it), nearest first, a root with its separator: "C:\a\b" gives "C:\a",
+// "C:\". Text only; nothing is opened.
+std::vector<std::wstring> foldersAbove(std::wstring path);
+
 // True when `identity` is one of `lineage.above`.
 bool isAbove(const Identity& identity, const Lineage& lineage);
 

@@ -51,18 +51,9 @@ private:
 // a link into the folder is found as well.
 bool liesIn(const std::wstring& image, const files::Identity& folder, FolderIdentities& identities)
 {
-    std::wstring above = image;
-    for (;;) {
-        const std::size_t separator = above.find_last_of(L"\\/");
-        if (separator == std::wstring::npos) return false;
-        // A drive root keeps its separator: "C:" alone is the drive's
-        // current folder.
-        const bool root = separator == 2 && above[1] == L':';
-        above.resize(root ? separator + 1 : separator);
-        if (above.empty()) return false;
+    for (const std::wstring& above : files::foldersAbove(image))
         if (identities.isFolder(above, folder)) return true;
-        if (root || above.size() <= 3) return false;
-    }
+    return false;
 }
 
 }  // namespace

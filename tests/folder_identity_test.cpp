@@ -108,3 +108,25 @@ TEST(FolderIdentity, TheFoldersAboveAPathAreAboveItBothWays)
     EXPECT_FALSE(files::isAbove(lineage.self.identity, lineage));
     removeUnixLink(root / "library\\link");
 }
+
+// The folders above a full path in every root form the system gives,
+// nearest first; a root keeps its separator ("C:" alone would be the
+// drive's current folder).
+TEST(FolderIdentity, TheFoldersAboveAFullPathStopAtItsRoot)
+{
+    using Folders = std::vector<std::wstring>;
+    const struct {
+        const wchar_t* path;
+        Folders above;
+    } rows[] = {
+        {L"C:\\games\\流星\\game.exe", {L"C:\\games\\流星", L"C:\\games", L"C:\\"}},
+        {L"C:\\games\\", {L"C:\\"}},
+        {L"C:\\", {}},
+        {L"\\\\?\\C:\\a\\b", {L"\\\\?\\C:\\a", L"\\\\?\\C:\\"}},
+        {L"\\\\server\\share\\a\\b", {L"\\\\server\\share\\a", L"\\\\server\\share\\"}},
+        {L"\\\\?\\UNC\\server\\share\\a", {L"\\\\?\\UNC\\server\\share\\"}},
+        {L"relative\\path", {}},
+    };
+    int index = 0;
+    for (const auto& row : rows) EXPECT_EQ(row.above, files::foldersAbove(row.path)) << "row " << index++;
+}

@@ -192,7 +192,7 @@ MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeout
                   for (int tries = 0; tries < 20 && highlightedIn(m) != wanted; ++tries) {
                       const int before = highlightedIn(m);
                       press(VK_DOWN);
-                      for (int wait = 0; wait < 50 && highlightedIn(m) == before; ++wait) Sleep(10);
+                      for (int wait = 0; wait < 200 && highlightedIn(m) == before; ++wait) Sleep(10);
                   }
               };
               HMENU opened = menu;
@@ -206,8 +206,10 @@ MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeout
                       opened = GetSubMenu(menu, wanted);
                       press(VK_RETURN);
                   } else {
-                      // The sub-menu opens with its first item highlighted.
-                      for (int wait = 0; wait < 100 && highlightedIn(opened) < 0; ++wait) Sleep(10);
+                      // The sub-menu opens with its first item highlighted. A
+                      // Down pressed before it opens would move in the parent
+                      // menu instead, so a loaded machine gets its time.
+                      for (int wait = 0; wait < 500 && highlightedIn(opened) < 0; ++wait) Sleep(10);
                       moveTo(opened, static_cast<int>(key - kChooseInSubMenu));
                       press(VK_RETURN);
                   }
