@@ -17,11 +17,20 @@
 
 namespace files {
 
+// A volume serial number of 0 matches every volume. Wine gives 0 for a
+// drive mapped onto a folder, and for a folder that two drives reach it
+// gives that drive's 0 or the real volume's number from one read to the
+// next; Windows gives every spelling the real volume's. Every caller takes
+// a match as a reason to refuse, so a chance match of two indexes on
+// different volumes only refuses; a missed match could delete the game.
 struct Identity {
     DWORD volume = 0;
     std::uint64_t index = 0;
 
-    bool operator==(const Identity& other) const { return volume == other.volume && index == other.index; }
+    bool operator==(const Identity& other) const
+    {
+        return index == other.index && (volume == other.volume || volume == 0 || other.volume == 0);
+    }
     bool operator!=(const Identity& other) const { return !(*this == other); }
 };
 

@@ -130,3 +130,15 @@ TEST(FolderIdentity, TheFoldersAboveAFullPathStopAtItsRoot)
     int index = 0;
     for (const auto& row : rows) EXPECT_EQ(row.above, files::foldersAbove(row.path)) << "row " << index++;
 }
+
+// Wine gives a folder that a mapped drive reaches the volume number 0 or
+// the real volume's from one read to the next: 0 matches any volume, so
+// the same folder is never taken for another; the index still decides.
+TEST(FolderIdentity, AVolumeNumberOfZeroMatchesAnyVolume)
+{
+    const files::Identity real{0x43000000, 0x512444}, mapped{0, 0x512444};
+    EXPECT_TRUE(real == mapped);
+    EXPECT_TRUE(mapped == real);
+    EXPECT_FALSE(real == (files::Identity{0x44000000, 0x512444})) << "two volumes, both known";
+    EXPECT_FALSE(mapped == (files::Identity{0, 0x512445})) << "another folder";
+}
