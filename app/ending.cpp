@@ -2,7 +2,7 @@
 
 #include <ole2.h>
 
-#include "ui/events.h"
+#include "ui/controls/events.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/folder_settings.h"
+#include "ui/commands/folder_settings.h"
 
 namespace app {
 

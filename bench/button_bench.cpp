@@ -15,7 +15,7 @@
 #include "stopwatch.h"
 #include "support/gdi_objects.h"
 #include "support/pump.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace bench {
 

@@ -20,11 +20,11 @@
 #include "support/files.h"
 #include "support/gdiplus_tools.h"
 #include "support/pump.h"
-#include "ui/folder_settings.h"
-#include "ui/main_window.h"
-#include "ui/map_card.h"
-#include "ui/map_library.h"
-#include "ui/map_list.h"
+#include "ui/commands/folder_settings.h"
+#include "ui/window/main_window.h"
+#include "ui/list/map_card.h"
+#include "ui/list/map_library.h"
+#include "ui/list/map_list.h"
 
 namespace bench {
 

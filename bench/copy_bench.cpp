@@ -11,7 +11,7 @@
 
 #include "replace_answerer.h"
 #include "stopwatch.h"
-#include "ui/shell_ops.h"
+#include "ui/commands/shell_ops.h"
 
 namespace bench {
 

@@ -13,9 +13,9 @@
 #include "live_window.h"
 #include "stopwatch.h"
 #include "support/pump.h"
-#include "ui/list_find.h"
-#include "ui/main_window.h"
-#include "ui/map_list.h"
+#include "ui/list/list_find.h"
+#include "ui/window/main_window.h"
+#include "ui/list/map_list.h"
 
 namespace bench {
 

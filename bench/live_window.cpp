@@ -1,5 +1,5 @@
 #include "live_window.h"
-#include "ui/folder_settings.h"
+#include "ui/commands/folder_settings.h"
 
 #include <cstdio>
 #include <string>
@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "skin/properties.h"
 #include "support/pump.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace bench {
 

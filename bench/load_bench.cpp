@@ -20,7 +20,7 @@
 #include "record/test_seams.h"
 #include "replace_answerer.h"
 #include "stopwatch.h"
-#include "ui/shell_ops.h"
+#include "ui/commands/shell_ops.h"
 
 namespace bench {
 

@@ -1,7 +1,7 @@
 // refreshMapList over a large library against the bare enumeration that it
 // is built on.
 #include "benches.h"
-#include "ui/folder_settings.h"
+#include "ui/commands/folder_settings.h"
 
 #include <cstdio>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "live_window.h"
 #include "stopwatch.h"
 #include "support/pump.h"
-#include "ui/map_library.h"
-#include "ui/map_list.h"
+#include "ui/list/map_library.h"
+#include "ui/list/map_list.h"
 
 namespace bench {
 

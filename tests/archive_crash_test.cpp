@@ -14,7 +14,7 @@
 #include "support/crash_child.h"
 #include "support/files.h"
 #include "support/zip_writer.h"
-#include "ui/unpack_fault_text.h"
+#include "ui/boxes/unpack_fault_text.h"
 
 using namespace testing_support;
 

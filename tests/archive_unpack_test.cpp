@@ -13,7 +13,7 @@
 #include "archive/map_unpack.h"
 #include "support/files.h"
 #include "support/zip_writer.h"
-#include "ui/unpack_fault_text.h"
+#include "ui/boxes/unpack_fault_text.h"
 
 using namespace testing_support;
 using archive::UnpackOutcome;

@@ -5,10 +5,10 @@
 #include "skin/png_control.h"
 #include "skin/properties.h"
 #include "support/main_window_fixture.h"
-#include "ui/button_skins.h"
-#include "ui/events.h"
-#include "ui/folder_settings.h"
-#include "ui/main_window.h"
+#include "ui/controls/button_skins.h"
+#include "ui/controls/events.h"
+#include "ui/commands/folder_settings.h"
+#include "ui/window/main_window.h"
 
 using namespace ui;
 

@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include "support/main_window_fixture.h"
-#include "ui/edit_box.h"
-#include "ui/events.h"
-#include "ui/map_list.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/events.h"
+#include "ui/list/map_list.h"
 
 using namespace ui;
 

@@ -10,8 +10,8 @@
 #include "common/non_copyable.h"
 #include "common/run_program.h"
 #include "support/main_window_fixture.h"
-#include "ui/events.h"
-#include "ui/help.h"
+#include "ui/controls/events.h"
+#include "ui/boxes/help.h"
 
 using namespace testing_support;
 using namespace ui;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "support/main_window_fixture.h"
-#include "ui/events.h"
-#include "ui/list_find.h"
-#include "ui/map_list.h"
+#include "ui/controls/events.h"
+#include "ui/list/list_find.h"
+#include "ui/list/map_list.h"
 
 using namespace ui;
 using testing_support::pumpThroughFilterFor;

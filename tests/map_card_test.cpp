@@ -14,8 +14,8 @@
 #include "support/gdiplus_tools.h"
 #include "support/map_fixture.h"
 #include "support/record_world.h"
-#include "ui/map_card.h"
-#include "ui/map_library.h"
+#include "ui/list/map_card.h"
+#include "ui/list/map_library.h"
 
 using namespace testing_support;
 using namespace ui;

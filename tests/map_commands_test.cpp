@@ -17,12 +17,12 @@
 #include "support/map_fixture.h"
 #include "support/map_listing.h"
 #include "support/unix_link.h"
-#include "ui/edit_box.h"
-#include "ui/events.h"
-#include "ui/folder_settings.h"
-#include "ui/map_commands.h"
-#include "ui/record_store_name.h"
-#include "ui/shell_ops.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/events.h"
+#include "ui/commands/folder_settings.h"
+#include "ui/commands/map_commands.h"
+#include "ui/list/record_store_name.h"
+#include "ui/commands/shell_ops.h"
 
 using namespace testing_support;
 using namespace ui;

@@ -17,8 +17,8 @@
 #include "support/map_fixture.h"
 #include "support/unix_link.h"
 #include "support/zip_writer.h"
-#include "ui/map_commands.h"
-#include "ui/map_library.h"
+#include "ui/commands/map_commands.h"
+#include "ui/list/map_library.h"
 
 using namespace testing_support;
 

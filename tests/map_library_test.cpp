@@ -10,10 +10,10 @@
 #include "support/main_window_fixture.h"
 #include "support/map_listing.h"
 #include "support/pump.h"
-#include "ui/edit_box.h"
-#include "ui/list_menu.h"
-#include "ui/map_library.h"
-#include "ui/map_list.h"
+#include "ui/controls/edit_box.h"
+#include "ui/list/list_menu.h"
+#include "ui/list/map_library.h"
+#include "ui/list/map_list.h"
 
 using namespace testing_support;
 using ui::Role;

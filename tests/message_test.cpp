@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "support/main_window_fixture.h"
-#include "ui/message_box.h"
-#include "ui/program_windows_guard.h"
+#include "ui/boxes/message_box.h"
+#include "ui/boxes/program_windows_guard.h"
 
 using namespace testing_support;
 using namespace ui;

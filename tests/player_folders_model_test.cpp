@@ -17,7 +17,7 @@
 #include "support/map_fixture.h"
 #include "support/unix_link.h"
 #include "support/zip_writer.h"
-#include "ui/map_commands.h"
+#include "ui/commands/map_commands.h"
 
 using namespace testing_support;
 

@@ -6,7 +6,7 @@
 
 #include "support/files.h"
 #include "support/running_program.h"
-#include "ui/window_layout.h"
+#include "ui/controls/window_layout.h"
 
 using namespace testing_support;
 

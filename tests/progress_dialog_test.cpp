@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "support/dialogs.h"
-#include "ui/progress_dialog.h"
+#include "ui/boxes/progress_dialog.h"
 
 using namespace testing_support;
 

@@ -11,8 +11,8 @@
 #include "common/system_reason.h"
 #include "support/dialogs.h"
 #include "support/files.h"
-#include "ui/map_commands.h"
-#include "ui/protected_folder.h"
+#include "ui/commands/map_commands.h"
+#include "ui/commands/protected_folder.h"
 
 using namespace testing_support;
 

@@ -14,8 +14,8 @@
 #include "support/files.h"
 #include "support/map_fixture.h"
 #include "support/unix_link.h"
-#include "ui/map_commands.h"
-#include "ui/record_commands.h"
+#include "ui/commands/map_commands.h"
+#include "ui/commands/record_commands.h"
 
 using namespace testing_support;
 using namespace ui;

@@ -18,10 +18,10 @@
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"
-#include "ui/folder_settings.h"
-#include "ui/map_commands.h"
-#include "ui/record_commands.h"
-#include "ui/window_layout.h"
+#include "ui/commands/folder_settings.h"
+#include "ui/commands/map_commands.h"
+#include "ui/commands/record_commands.h"
+#include "ui/controls/window_layout.h"
 
 using namespace testing_support;
 using namespace ui;

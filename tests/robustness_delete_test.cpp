@@ -10,7 +10,7 @@
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/map_fixture.h"
-#include "ui/map_commands.h"
+#include "ui/commands/map_commands.h"
 
 using namespace testing_support;
 using namespace ui;

@@ -15,7 +15,7 @@
 #include "support/files.h"
 #include "support/map_fixture.h"
 #include "support/map_listing.h"
-#include "ui/map_commands.h"
+#include "ui/commands/map_commands.h"
 
 using namespace testing_support;
 using namespace ui;

@@ -8,7 +8,7 @@
 
 #include "archive/map_unpack.h"
 #include "common/system_reason.h"
-#include "ui/unpack_fault_text.h"
+#include "ui/boxes/unpack_fault_text.h"
 
 using archive::Fault;
 using archive::UnpackResult;

@@ -13,8 +13,8 @@
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/pump.h"
-#include "ui/folder_settings.h"
-#include "ui/main_window.h"
+#include "ui/commands/folder_settings.h"
+#include "ui/window/main_window.h"
 
 class MainWindowFixture : public ::testing::Test {
 protected:

@@ -6,9 +6,9 @@
 
 #include "app/process_state.h"
 #include "support/main_window_fixture.h"
-#include "ui/folder_settings.h"
-#include "ui/map_library.h"
-#include "ui/map_list.h"
+#include "ui/commands/folder_settings.h"
+#include "ui/list/map_library.h"
+#include "ui/list/map_list.h"
 
 class MapFixture : public MainWindowFixture {
 protected:

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "common/folder_listing.h"
-#include "ui/map_list.h"
+#include "ui/list/map_list.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include "support/pump.h"
 
-#include "ui/message_filter.h"
+#include "ui/window/message_filter.h"
 
 namespace testing_support {
 
