@@ -14,11 +14,11 @@
 #include "common/ansi_text.h"
 #include "common/startup_steps.h"
 #include "skin/image_decode.h"
-#include "ui/controls/button_skins.h"
 #include "ui/boxes/code_page_notice.h"
 #include "ui/commands/folder_settings.h"
-#include "ui/window/main_window.h"
 #include "ui/commands/map_commands.h"
+#include "ui/controls/button_skins.h"
+#include "ui/window/main_window.h"
 #include "ui/window/message_filter.h"
 
 namespace app {

@@ -21,10 +21,10 @@
 #include "support/gdiplus_tools.h"
 #include "support/pump.h"
 #include "ui/commands/folder_settings.h"
-#include "ui/window/main_window.h"
 #include "ui/list/map_card.h"
 #include "ui/list/map_library.h"
 #include "ui/list/map_list.h"
+#include "ui/window/main_window.h"
 
 namespace bench {
 

@@ -19,10 +19,10 @@
 #include "live_window.h"
 #include "stopwatch.h"
 #include "support/pump.h"
+#include "ui/boxes/progress_dialog.h"
 #include "ui/commands/folder_settings.h"
 #include "ui/list/map_library.h"
 #include "ui/list/map_list.h"
-#include "ui/boxes/progress_dialog.h"
 
 namespace bench {
 

@@ -14,8 +14,8 @@
 #include "stopwatch.h"
 #include "support/pump.h"
 #include "ui/list/list_find.h"
-#include "ui/window/main_window.h"
 #include "ui/list/map_list.h"
+#include "ui/window/main_window.h"
 
 namespace bench {
 

@@ -26,11 +26,11 @@
 #include "support/files.h"
 #include "support/main_window_fixture.h"
 #include "support/zip_writer.h"
-#include "ui/controls/edit_box.h"
 #include "ui/commands/map_commands.h"
-#include "ui/list/map_list.h"
 #include "ui/commands/protected_folder.h"
 #include "ui/commands/record_commands.h"
+#include "ui/controls/edit_box.h"
+#include "ui/list/map_list.h"
 
 using namespace testing_support;
 

@@ -5,9 +5,9 @@
 #include "skin/png_control.h"
 #include "skin/properties.h"
 #include "support/main_window_fixture.h"
+#include "ui/commands/folder_settings.h"
 #include "ui/controls/button_skins.h"
 #include "ui/controls/events.h"
-#include "ui/commands/folder_settings.h"
 #include "ui/window/main_window.h"
 
 using namespace ui;

@@ -10,8 +10,9 @@
 #include "common/non_copyable.h"
 #include "common/run_program.h"
 #include "support/main_window_fixture.h"
-#include "ui/controls/events.h"
 #include "ui/boxes/help.h"
+#include "ui/controls/events.h"
+#include "ui/window/program_events.h"
 
 using namespace testing_support;
 using namespace ui;

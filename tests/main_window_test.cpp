@@ -7,12 +7,12 @@
 #include "skin/png_control.h"
 #include "support/main_window_fixture.h"
 #include "support/pump.h"
+#include "ui/commands/folder_settings.h"
 #include "ui/controls/button_skins.h"
 #include "ui/controls/events.h"
-#include "ui/commands/folder_settings.h"
+#include "ui/controls/tab_order.h"
 #include "ui/window/main_window.h"
 #include "ui/window/message_filter.h"
-#include "ui/controls/tab_order.h"
 
 using namespace ui;
 using testing_support::pumpThroughFilterFor;

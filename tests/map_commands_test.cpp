@@ -17,12 +17,13 @@
 #include "support/map_fixture.h"
 #include "support/map_listing.h"
 #include "support/unix_link.h"
-#include "ui/controls/edit_box.h"
-#include "ui/controls/events.h"
 #include "ui/commands/folder_settings.h"
 #include "ui/commands/map_commands.h"
-#include "ui/list/record_store_name.h"
 #include "ui/commands/shell_ops.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/events.h"
+#include "ui/list/record_store_name.h"
+#include "ui/window/program_events.h"
 
 using namespace testing_support;
 using namespace ui;

@@ -15,11 +15,11 @@
 #include "support/main_window_fixture.h"
 #include "support/map_listing.h"
 #include "support/running_program.h"
-#include "ui/controls/edit_box.h"
 #include "ui/commands/folder_settings.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/window_layout.h"
 #include "ui/list/map_library.h"
 #include "ui/list/map_list.h"
-#include "ui/controls/window_layout.h"
 
 using namespace testing_support;
 using ui::Role;

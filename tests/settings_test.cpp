@@ -7,8 +7,8 @@
 #include "app/settings.h"
 #include "support/files.h"
 #include "support/main_window_fixture.h"
-#include "ui/controls/edit_box.h"
 #include "ui/commands/folder_settings.h"
+#include "ui/controls/edit_box.h"
 
 using namespace testing_support;
 using ui::Role;

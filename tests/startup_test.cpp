@@ -11,8 +11,8 @@
 #include "app/startup.h"
 #include "support/dialogs.h"
 #include "support/files.h"
-#include "ui/controls/events.h"
 #include "ui/commands/folder_settings.h"
+#include "ui/controls/events.h"
 
 TEST(ExeDir, CutsAtTheLastRealSeparator)
 {

@@ -82,3 +82,8 @@ add_test(NAME Guide.words
 add_test(NAME Guide.wordsFaultsCaught
          COMMAND ${QM_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/guide_words_check.py --faults
                  ${CMAKE_SOURCE_DIR}/docs/使用说明.md ${CMAKE_SOURCE_DIR})
+
+# The order of the source folders and of ui/'s groups: the check itself runs
+# first in the test command; this entry makes sure it catches an include
+# against the order.
+add_test(NAME Layers.faultsCaught COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_layers_faults.sh)

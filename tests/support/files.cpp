@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "common/path_forms.h"
 #include "common/folder_listing.h"
+#include "common/path_forms.h"
 
 namespace testing_support {
 

@@ -1,15 +1,12 @@
 #include "ui/commands/folder_settings.h"
 
 #include "common/system_reason.h"
-#include "ui/controls/edit_box.h"
-#include "ui/window/main_window.h"
 #include "ui/boxes/message_box.h"
 #include "ui/commands/protected_folder.h"
+#include "ui/controls/edit_box.h"
+#include "ui/controls/window_handles.h"
 
 namespace ui {
-
-std::string gameDir;
-std::string mapDir;
 
 namespace {
 

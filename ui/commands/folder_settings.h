@@ -1,7 +1,5 @@
-// The two folders the window works with, and keeping them between runs.
-//
-// The window owns the folder texts: its edit boxes show them, its commands
-// read them, and typing or choosing a folder changes them. Where they are
+// The two folders the window works with (ui/controls/current_folders.h):
+// choosing them, and keeping them between runs. Where they are
 // kept between runs is not the window's business: start-up hands it a
 // FolderStore (the program's settings file), and until then nothing is
 // read or written.
@@ -11,11 +9,9 @@
 
 #include <string>
 
-namespace ui {
+#include "ui/controls/current_folders.h"
 
-// The game folder and the map library folder in use; empty for none.
-extern std::string gameDir;
-extern std::string mapDir;
+namespace ui {
 
 enum class Folder { game, library };
 

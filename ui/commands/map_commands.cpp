@@ -2,22 +2,22 @@
 
 #include <windows.h>
 
-#include "common/gbk_path.h"
-#include "common/path_forms.h"
 #include "common/folder_listing.h"
 #include "common/folder_tree.h"
+#include "common/gbk_path.h"
+#include "common/path_forms.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
-#include "ui/controls/edit_box.h"
+#include "ui/boxes/message_box.h"
+#include "ui/boxes/running_game.h"
 #include "ui/commands/folder_guard.h"
 #include "ui/commands/folder_settings.h"
+#include "ui/commands/record_commands.h"
+#include "ui/commands/shell_ops.h"
+#include "ui/controls/edit_box.h"
 #include "ui/list/map_library.h"
 #include "ui/list/map_list.h"
-#include "ui/boxes/message_box.h"
-#include "ui/commands/record_commands.h"
 #include "ui/list/record_store_name.h"
-#include "ui/boxes/running_game.h"
-#include "ui/commands/shell_ops.h"
 
 namespace ui {
 
@@ -102,21 +102,6 @@ bool refusePlayerFolder(const std::string& map, MapUse use, const char* caption 
 }
 
 }  // namespace
-
-std::string selectedMapName() { return maplist::text(maplist::selection()); }
-
-bool isMapName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && !paths::hasSeparator(name);
-}
-
-std::string selectedMapPath()
-{
-    const std::string& library = listedLibrary();
-    const std::string entry = selectedMapName();
-    if (library.empty() || !isMapName(entry)) return std::string();
-    return paths::childPath(library, entry);
-}
 
 void loadSelectedMap()
 {

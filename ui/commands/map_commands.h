@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "ui/list/map_library.h"
+
 namespace ui {
 
 // Saves the game files that the selected map will replace in the game
@@ -27,15 +29,5 @@ void chooseMapDir();
 // Ends the program through the ending sequence that start-up installed.
 void exitProgram();
 void installEnding(void (*ending)());
-
-// The text of the selected list entry; empty when nothing is selected.
-std::string selectedMapName();
-// True for a name that can be a map directly inside the library: not
-// empty, not "." or "..", no path separator.
-bool isMapName(const std::string& name);
-// listedLibrary() + "\" + the selected entry (paths::childPath, so a name
-// ending in a dot or a space names that very folder), or the empty text
-// when there is no listed library or the selection is not a map name.
-std::string selectedMapPath();
 
 }  // namespace ui

@@ -5,9 +5,9 @@
 #include "common/gbk_path.h"
 #include "common/scoped_win.h"
 #include "common/system_reason.h"
-#include "ui/window/main_window.h"
-#include "ui/commands/map_commands.h"
 #include "ui/boxes/message_box.h"
+#include "ui/commands/map_commands.h"
+#include "ui/controls/window_handles.h"
 
 namespace ui {
 

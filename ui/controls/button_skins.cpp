@@ -4,7 +4,7 @@
 
 #include "res/button_images.h"
 #include "skin/png_control.h"
-#include "ui/window/main_window.h"
+#include "ui/controls/window_handles.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 
 #include "common/scoped_win.h"
 #include "ui/controls/events.h"
-#include "ui/window/main_window.h"
+#include "ui/controls/window_handles.h"
 
 namespace ui {
 

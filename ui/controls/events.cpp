@@ -1,15 +1,5 @@
 #include "ui/controls/events.h"
 
-#include "common/startup_steps.h"
-#include "ui/controls/button_skins.h"
-#include "ui/commands/folder_settings.h"
-#include "ui/boxes/help.h"
-#include "ui/list/list_menu.h"
-#include "ui/commands/map_commands.h"
-#include "ui/commands/map_drop.h"
-#include "ui/list/map_library.h"
-#include "ui/commands/record_commands.h"
-
 namespace ui {
 
 namespace {
@@ -19,46 +9,5 @@ bool g_handlersEnabled = true;
 bool handlersEnabled() { return g_handlersEnabled; }
 
 void stopHandlers() { g_handlersEnabled = false; }
-
-void onWindowCreated()
-{
-    restoreFolders();
-    startup::stamp(startup::Step::settings);
-    bindButtonSkins();
-    startup::stamp(startup::Step::images);
-    refreshMapList();
-    startup::stamp(startup::Step::list);
-}
-
-MainWindowEvents programEvents()
-{
-    MainWindowEvents e = {};
-    e.created = onWindowCreated;
-    e.gameDirTextChanged = saveGameDirSetting;
-    e.mapDirTextChanged = saveMapDirSetting;
-    e.listRightButtonPressed = showListMenu;
-    e.listMenuKeyPressed = showListMenuAtSelection;
-    e.listRefreshKeyPressed = refreshMapList;
-    e.listDeleteKeyPressed = deleteSelectedMap;
-    e.refreshSelected = refreshMapList;
-    e.uninstallSelected = uninstallSelectedMap;
-    e.restoreAllSelected = restoreAllOriginals;
-    e.loadedMapChosen = uninstallLoadedMap;
-    e.loadClicked = loadSelectedMap;
-    e.deleteClicked = deleteSelectedMap;
-    e.listDoubleClicked = openSelectedMapFolder;
-    e.chooseGameDirClicked = chooseGameDir;
-    e.chooseMapDirClicked = chooseMapDir;
-    e.exitClicked = exitProgram;
-    e.helpClicked = showHelp;
-    e.filesDropped = addDroppedMaps;
-    return e;
-}
-
-MainWindowEvents& events()
-{
-    static MainWindowEvents table = programEvents();
-    return table;
-}
 
 }  // namespace ui

@@ -37,14 +37,10 @@ struct MainWindowEvents {
     void (*filesDropped)(const std::vector<std::string>& paths);
 };
 
+// The table. It starts out as the program's own wiring
+// (ui/window/program_events.h), which knows every command; the controls
+// below it only raise events.
 MainWindowEvents& events();
-
-// Handler of the created event: restoreFolders, bindButtonSkins,
-// refreshMapList, in this order.
-void onWindowCreated();
-
-// The program's own wiring, as events() starts out.
-MainWindowEvents programEvents();
 
 // False once the ending has begun: from then on no event handler of the
 // program may run.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/window/main_window.h"
+#include "ui/controls/window_handles.h"
 
 namespace ui {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/scoped_win.h"
-#include "ui/window/main_window.h"
-#include "ui/commands/record_commands.h"
+#include "ui/controls/window_handles.h"
 #include "ui/controls/window_layout.h"
+#include "ui/list/loaded_maps.h"
 
 namespace ui {
 

@@ -7,10 +7,11 @@
 #include "common/scoped_win.h"
 #include "common/window_class.h"
 #include "record/install_store.h"
-#include "ui/commands/folder_settings.h"
-#include "ui/window/main_window.h"
+#include "ui/boxes/size_text.h"
+#include "ui/controls/current_folders.h"
+#include "ui/controls/window_handles.h"
+#include "ui/list/loaded_maps.h"
 #include "ui/list/map_library.h"
-#include "ui/commands/record_commands.h"
 
 namespace ui {
 

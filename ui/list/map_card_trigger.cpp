@@ -1,6 +1,6 @@
 #include "ui/list/map_card_trigger.h"
 
-#include "ui/window/main_window.h"
+#include "ui/controls/window_handles.h"
 #include "ui/list/map_card.h"
 #include "ui/list/map_list.h"
 

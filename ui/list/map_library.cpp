@@ -4,11 +4,12 @@
 
 #include "archive/map_unpack.h"
 #include "common/folder_listing.h"
+#include "common/gbk_path.h"
 #include "common/non_copyable.h"
 #include "common/path_forms.h"
 #include "record/player_folders.h"
-#include "ui/commands/folder_settings.h"
-#include "ui/window/main_window.h"
+#include "ui/controls/current_folders.h"
+#include "ui/controls/window_handles.h"
 #include "ui/list/map_list.h"
 #include "ui/list/record_store_name.h"
 
@@ -66,5 +67,20 @@ void refreshMapList()
 }
 
 const std::string& listedLibrary() { return g_listedLibrary; }
+
+std::string selectedMapName() { return maplist::text(maplist::selection()); }
+
+bool isMapName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && !paths::hasSeparator(name);
+}
+
+std::string selectedMapPath()
+{
+    const std::string& library = listedLibrary();
+    const std::string entry = selectedMapName();
+    if (library.empty() || !isMapName(entry)) return std::string();
+    return paths::childPath(library, entry);
+}
 
 }  // namespace ui

@@ -4,8 +4,8 @@
 
 #include "common/gbk_path.h"
 #include "ui/controls/events.h"
+#include "ui/controls/window_handles.h"
 #include "ui/list/list_find.h"
-#include "ui/window/main_window.h"
 #include "ui/list/map_card_trigger.h"
 
 namespace ui {

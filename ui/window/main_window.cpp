@@ -10,14 +10,15 @@
 #include "common/startup_steps.h"
 #include "common/window_class.h"
 #include "res/resource.h"
+#include "ui/boxes/program_windows_guard.h"
 #include "ui/controls/background.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/events.h"
 #include "ui/controls/label.h"
+#include "ui/controls/tab_order.h"
+#include "ui/controls/window_handles.h"
 #include "ui/list/list_menu.h"
 #include "ui/list/map_list.h"
-#include "ui/boxes/program_windows_guard.h"
-#include "ui/controls/tab_order.h"
 
 namespace ui {
 
@@ -55,8 +56,6 @@ struct WindowResources {
 };
 
 struct MainWindowState {
-    HWND hwnd = nullptr;
-    HWND controls[kControlCount] = {};
     HWND focusMemory = nullptr;
     HFONT font = nullptr;
     std::unique_ptr<WindowResources> resources;
@@ -143,15 +142,16 @@ bool createControls(HWND hwnd, HINSTANCE instance)
     for (const ControlDef& def : kControls) {
         HWND child = createControl(hwnd, def, instance);
         if (!child) return false;
-        g_window.controls[static_cast<int>(def.role)] = child;
+        setControl(def.role, child);
     }
     // Definition order is Z order, first row on top.
     HWND after = HWND_TOP;
-    for (HWND child : g_window.controls) {
+    for (int i = 0; i < kControlCount; ++i) {
+        HWND child = control(static_cast<Role>(i));
         SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = child;
     }
-    for (HWND child : g_window.controls) ShowWindow(child, SW_SHOWNA);
+    for (int i = 0; i < kControlCount; ++i) ShowWindow(control(static_cast<Role>(i)), SW_SHOWNA);
     return true;
 }
 
@@ -252,7 +252,7 @@ LRESULT onActivate(HWND hwnd, WPARAM wParam, LPARAM lParam)
 LRESULT onSetFocus()
 {
     HWND target = g_window.focusMemory;
-    if (!target || !IsWindow(target) || GetParent(target) != g_window.hwnd)
+    if (!target || !IsWindow(target) || GetParent(target) != mainWindow())
         target = firstTabStop();
     if (target) SetFocus(target);
     return 0;
@@ -290,8 +290,7 @@ LRESULT onNcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
     g_window.resources.reset();
-    for (HWND& child : g_window.controls) child = nullptr;
-    g_window.hwnd = nullptr;
+    forgetMainWindow();
     g_window.focusMemory = nullptr;
     g_window.font = nullptr;
     removeProgramWindow(hwnd);
@@ -320,24 +319,6 @@ int centredOrigin(int screen, int size)
     return static_cast<int>((static_cast<double>(screen) - size) / 2);
 }
 
-HWND mainWindow() { return g_window.hwnd; }
-
-HWND control(Role role) { return g_window.controls[static_cast<int>(role)]; }
-
-bool roleOf(HWND hwnd, Role* role)
-{
-    if (!hwnd) return false;
-    for (int i = 0; i < kControlCount; ++i) {
-        if (g_window.controls[i] == hwnd) {
-            *role = static_cast<Role>(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-HMENU listMenu() { return g_window.resources ? g_window.resources->listMenu.get() : nullptr; }
-
 HWND createMapManagerWindow()
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -349,8 +330,8 @@ HWND createMapManagerWindow()
                                 x, y, kWindowWidth, kWindowHeight, nullptr, nullptr, instance,
                                 nullptr);
     if (!hwnd) return nullptr;
-    g_window.hwnd = hwnd;
     g_window.resources = std::make_unique<WindowResources>();
+    setMainWindow(hwnd, g_window.resources->listMenu.get());
     addProgramWindow(hwnd);
 
     removeCaption(hwnd, x, y);

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/controls/window_layout.h"
+#include "ui/controls/window_handles.h"
 
 namespace ui {
 
@@ -23,15 +23,6 @@ int letDropsThrough(HWND hwnd);
 // event, then shows it. Returns the window, or null when it could not be
 // created. The window owns its controls, menu, brushes and background.
 HWND createMapManagerWindow();
-
-// The window while it exists (null before creation and after destruction).
-HWND mainWindow();
-HWND control(Role role);
-// The role of one of the window's controls; false for any other window.
-bool roleOf(HWND hwnd, Role* role);
-
-// The hidden top-level menu "刷新1" whose items make the list's pop-up menu.
-HMENU listMenu();
 
 LRESULT CALLBACK mainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

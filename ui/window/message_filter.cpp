@@ -1,7 +1,7 @@
 #include "ui/window/message_filter.h"
 
-#include "ui/window/main_window.h"
 #include "ui/controls/tab_order.h"
+#include "ui/window/main_window.h"
 
 namespace ui {
 
