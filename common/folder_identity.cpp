@@ -18,10 +18,10 @@ bool absent(DWORD error)
            error == ERROR_BAD_PATHNAME || error == ERROR_DIRECTORY;
 }
 
-// Attributes alone are enough to ask for, and the sharing lets every other
-// program go on using the folder; backup semantics opens a folder at all.
 IdentityFault g_fault = nullptr;
 
+// Attributes alone are enough to ask for, and the sharing lets every other
+// program go on using the folder; backup semantics opens a folder at all.
 IdentityRead readWide(const std::wstring& path)
 {
     IdentityRead read;
