@@ -9,6 +9,7 @@
 #include "ui/map_drop.h"
 #include "ui/map_library.h"
 #include "ui/record_commands.h"
+#include "ui/set_commands.h"
 
 namespace ui {
 
@@ -44,6 +45,9 @@ MainWindowEvents programEvents()
     e.uninstallSelected = uninstallSelectedMap;
     e.restoreAllSelected = restoreAllOriginals;
     e.loadedMapChosen = uninstallLoadedMap;
+    e.saveSetSelected = saveLoadedMapsAsSet;
+    e.setChosen = switchToSet;
+    e.setDeleteChosen = deleteSet;
     e.loadClicked = loadSelectedMap;
     e.deleteClicked = deleteSelectedMap;
     e.listDoubleClicked = openSelectedMapFolder;

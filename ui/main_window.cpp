@@ -195,6 +195,7 @@ constexpr MenuRoute kMenuRoutes[] = {
     {kRefreshCommand, &MainWindowEvents::refreshSelected},
     {kUninstallCommand, &MainWindowEvents::uninstallSelected},
     {kRestoreAllCommand, &MainWindowEvents::restoreAllSelected},
+    {kSaveSetCommand, &MainWindowEvents::saveSetSelected},
 };
 
 LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
@@ -208,6 +209,8 @@ LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
             if (route.command == id) raise(e.*route.event);
         std::string loaded;
         if (loadedMapOfCommand(id, &loaded)) raise(e.loadedMapChosen, loaded);
+        bool deleting = false;
+        if (setOfCommand(id, &loaded, &deleting)) raise(deleting ? e.setDeleteChosen : e.setChosen, loaded);
         return 0;
     }
     const HWND source = reinterpret_cast<HWND>(lParam);

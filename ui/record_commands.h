@@ -93,6 +93,14 @@ std::string savedFileDamage(const record::StoreFault& fault);
 // could not be removed yet, or nothing.
 std::string unremovedNote(const std::vector<record::StoreFault>& unremoved);
 
+// A command's halt: the damaged store's box with its way on (the offer to
+// set it aside), any other halt its box.
+void reportHalt(const record::CommandResult& result);
+
+// After a report of leftovers: when some changed since their load, the
+// question whether to keep them, and its outcome.
+void offerToKeepChanged(const std::vector<record::Leftover>& leftovers);
+
 // The question after a report of files changed since their load.
 extern const char kKeepCurrentQuestion[];
 

@@ -208,7 +208,9 @@ MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeout
                   } else {
                       // The sub-menu opens with its first item highlighted.
                       for (int wait = 0; wait < 100 && highlightedIn(opened) < 0; ++wait) Sleep(10);
-                      moveTo(opened, static_cast<int>(key - kChooseInSubMenu));
+                      const int wanted = static_cast<int>(key - kChooseInSubMenu);
+                      moveTo(opened, wanted);
+                      opened = GetSubMenu(opened, wanted);
                       press(VK_RETURN);
                   }
               }
