@@ -1,10 +1,9 @@
 #include "record/map_switch.h"
 
-#include <windows.h>
-
 #include <unordered_map>
 
 #include "common/gbk_path.h"
+#include "record/game_listing.h"
 #include "record/install_store.h"
 #include "record/map_walk.h"
 #include "record/store.h"
@@ -91,6 +90,9 @@ SwitchConflicts switchConflicts(const std::string& game, const SwitchPlan& plan)
             if (staying) holder[key] = index;
         }
     }
+    // A file no record knows is the game's own when it is there: each
+    // folder listed once, as a load's plan looks.
+    GameListing listing(game);
     for (const SwitchMap& m : plan.load) {
         const std::size_t index = mapIndex(m.name);
         for (const MapItem& item : walkMap(m.folder).items) {
@@ -105,8 +107,9 @@ SwitchConflicts switchConflicts(const std::string& game, const SwitchPlan& plan)
                 const auto had = gameHad.find(key);
                 bool own = had != gameHad.end() && had->second;
                 if (had == gameHad.end()) {
-                    const DWORD attributes = GetFileAttributesA(paths::join(game, item.path).c_str());
-                    own = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+                    std::string longName;
+                    const Stamp there = listing.stampOf(item.path, &longName);
+                    own = there.exists && !there.folder;
                 }
                 conflicts.gameFiles += own ? 1 : 0;
             }
