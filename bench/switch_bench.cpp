@@ -66,10 +66,13 @@ std::vector<record::SwitchMap> setOf(const std::string& work, int first)
 }
 
 // The program's switch: plan, the one look at what it replaces, the steps.
-bool switchTo(const std::string& game, const std::vector<record::SwitchMap>& set)
+// The plan and the look alone go to `looked`.
+bool switchTo(const std::string& game, const std::vector<record::SwitchMap>& set, std::vector<double>* looked)
 {
+    const Stopwatch clock;
     const record::SwitchPlan plan = record::planSwitch(game, set);
     (void)record::switchConflicts(game, plan);
+    looked->push_back(clock.elapsedMs());
     const record::SwitchResult result = record::runSwitch(
         game, plan, [&](const record::SwitchMap& m) { return quietCopy(game, m.folder); }, nullptr);
     return result.end == record::SwitchResult::End::Done;
@@ -108,19 +111,22 @@ int switchBench(const std::string& work, int files, int runs)
 
     // Each run switches there and back, the two ways taking turns in
     // which direction they go.
-    std::vector<double> switched, stepped;
+    std::vector<double> switched, stepped, looked;
     int at = 0;
     for (int run = 0; run < 2 * runs; ++run) {
         const bool useSwitch = (run / 2 + run) % 2 == 0;
         const Stopwatch clock;
-        const bool ok = useSwitch ? switchTo(game, sets[1 - at]) : oneByOne(game, sets[1 - at]);
+        const bool ok = useSwitch ? switchTo(game, sets[1 - at], &looked) : oneByOne(game, sets[1 - at]);
         const double ms = clock.elapsedMs();
         if (!ok) return 1;
         (useSwitch ? switched : stepped).push_back(ms);
         at = 1 - at;
     }
     const double s = median(switched), o = median(stepped);
-    std::printf("switch=%.1f one-by-one=%.1f ratio=%.2f runs=%zu\n", s, o, o > 0 ? s / o : 0, switched.size());
+    std::printf("switch=%.1f one-by-one=%.1f ratio=%.2f runs=%zu plan=%.1f\n", s, o, o > 0 ? s / o : 0,
+                switched.size(), median(looked));
+    for (std::size_t i = 0; i < switched.size() && i < stepped.size(); ++i)
+        std::printf("  run %zu: switch %.1f ms, one by one %.1f ms\n", i + 1, switched[i], stepped[i]);
     OleUninitialize();
     return 0;
 }

@@ -320,7 +320,9 @@ mkdir -p "$sets"
 out=$(qmbench switch "$(wine_path "$sets")" 200 "${QM_BENCH_SWITCH_RUNS:-3}")
 echo "switching between two sets of 5 maps of 200 files: $(field switch <<<"$out") ms vs the same take-outs and" \
      "loads one by one $(field one-by-one <<<"$out") ms = $(field ratio <<<"$out")x (goal <= 1.05x; median of" \
-     "$(field runs <<<"$out") each way, taking turns)"
+     "$(field runs <<<"$out") each way, taking turns); the switch's plan and its look at what the loads replace" \
+     "$(field plan <<<"$out") ms of it"
+tail -n +2 <<<"$out"
 rm -rf "$sets"
 fi
 
