@@ -7,6 +7,7 @@
 //   qmbench load MAP GAME NAME
 //   qmbench takeout GAME NAME
 //   qmbench takeout-raw GAME MAP SAVED|-
+//   qmbench switch WORK FILES RUNS
 //   qmbench make-zip ZIP FILES BYTES
 //   qmbench unzip ZIP LIBRARY
 //   qmbench drop ZIP FOLDER LIBRARY RUNS
@@ -28,7 +29,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
                          " copy MAP GAME | copy-raw MAP GAME | load MAP GAME NAME | takeout GAME NAME |"
-                         " takeout-raw GAME MAP SAVED|- | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
+                         " takeout-raw GAME MAP SAVED|- | switch WORK FILES RUNS | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
                          " drop ZIP FOLDER LIBRARY RUNS | find NAMES ROUNDS |"
                          " button REDRAWS | resources CYCLES | make-jpeg PATH MEGABYTES |"
                          " card LIBRARY MAP JPEG RUNS\n");
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     if (command == "copy" && argc == 4) return bench::copyBench(argv[2], argv[3]);
     if (command == "copy-raw" && argc == 4) return bench::rawCopyBench(argv[2], argv[3]);
     if (command == "load" && argc == 5) return bench::loadBench(argv[2], argv[3], argv[4]);
+    if (command == "switch" && argc == 5) return bench::switchBench(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (command == "takeout" && argc == 4) return bench::takeOutBench(argv[2], argv[3]);
     if (command == "takeout-raw" && argc == 5)
         return bench::rawTakeOutBench(argv[2], argv[3], std::strcmp(argv[4], "-") ? argv[4] : "");

@@ -32,6 +32,12 @@ int takeOutBench(const std::string& game, const std::string& mapName);
 // with CopyFileA and deletes the other files of `map` from `game`; with no
 // `saved` also removes the map's folders.
 int rawTakeOutBench(const std::string& game, const std::string& map, const std::string& saved);
+// In `work`: a game folder and two sets of five maps of `files` files,
+// switched there and back `runs` times each way with record::runSwitch
+// (after its plan and its look at what it replaces) and with the same
+// take-outs and loads one by one, taking turns; prints both medians and
+// their ratio.
+int switchBench(const std::string& work, int files, int runs);
 // Writes an archive of `files` deflated files of `bytes` bytes each, all
 // in one top folder (not timed: the input of unzipBench).
 int makeZipBench(const std::string& path, int files, int bytes);

@@ -6,7 +6,8 @@
 #   QM_ARCH       i686 or x86_64 (default: i686 where 32-bit programs run)
 #   QM_BENCH_ONLY startup: the start-up figures alone (a few minutes);
 #                 files: the map list's and the delete's figures alone;
-#                 record: the shell's copy and the install record's figures alone;
+#                 record: the shell's copy and the install record's figures alone
+#                         (with the switch between two sets);
 #                 drop: the small drop's figures alone (a minute or two);
 #                 unzip: the large unpack's figures alone (a few minutes);
 #                 find: type to find over 10,000 maps alone (a minute)
@@ -307,6 +308,22 @@ echo "  takeOutMap of the load into the empty game folder: $fresh_out_ms ms vs D
      "= $(ratio "$fresh_out_ms" "$fresh_raw_out_ms")x (no goal; median of ${#fresh_out[@]}); last run:"
 echo "$fresh_out_detail"
 rm -rf "$map" "$original"
+fi
+
+# --- Switching between two sets of five maps of 200 files ------------------
+# One call of the record's switch (with its plan and its look at what the
+# loads replace) against the same take-outs and loads one by one, with the
+# same quiet copy; there and back, the two ways taking turns.
+if want record; then
+sets=$work/sets
+mkdir -p "$sets"
+out=$(qmbench switch "$(wine_path "$sets")" 200 "${QM_BENCH_SWITCH_RUNS:-3}")
+echo "switching between two sets of 5 maps of 200 files: $(field switch <<<"$out") ms vs the same take-outs and" \
+     "loads one by one $(field one-by-one <<<"$out") ms = $(field ratio <<<"$out")x (goal <= 1.05x; median of" \
+     "$(field runs <<<"$out") each way, taking turns); the switch's plan and its look at what the loads replace" \
+     "$(field plan <<<"$out") ms of it"
+tail -n +2 <<<"$out"
+rm -rf "$sets"
 fi
 
 # --- A small map dropped on the window: a one-file archive and a folder ----

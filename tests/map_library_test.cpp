@@ -11,7 +11,7 @@
 #include "support/map_listing.h"
 #include "support/pump.h"
 #include "ui/controls/edit_box.h"
-#include "ui/list/list_menu.h"
+#include "ui/commands/list_menu.h"
 #include "ui/list/map_library.h"
 #include "ui/list/map_list.h"
 

@@ -58,7 +58,7 @@ TEST_F(RecordCommandsGuardTest, WhatCannotBeCheckedNowIsSaidWithoutASetAside)
         win::ScopedHandle held(CreateFileA(recordFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(held.valid());
         const MenuWatcher::Seen menu = rightClickList({VK_ESCAPE});
-        ASSERT_EQ(5u, menu.items.size()) << "no damaged line";
+        ASSERT_EQ(6u, menu.items.size()) << "no damaged line";
         EXPECT_FALSE(menu.states[3] & (MF_GRAYED | MF_DISABLED)) << "so that the command can say why";
 
         const std::string why = "\r\n文件：" + recordFile + "\r\n原因：" + text::systemReason(ERROR_SHARING_VIOLATION) +

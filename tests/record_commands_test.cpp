@@ -91,7 +91,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     // folder that has no record.
     MenuWatcher::Seen seen = rightClickList({VK_ESCAPE});
     ASSERT_TRUE(seen.shown);
-    EXPECT_EQ((std::vector<std::string>{"刷新", "", "卸载此地图", "还原全部原文件", "已载入：无"}), seen.items);
+    EXPECT_EQ((std::vector<std::string>{"刷新", "", "卸载此地图", "还原全部原文件", "已载入：无", "方案"}), seen.items);
     EXPECT_TRUE(seen.states[1] & MF_SEPARATOR);
     EXPECT_FALSE(grayed(seen, 0));
     EXPECT_TRUE(grayed(seen, 2));
@@ -112,7 +112,7 @@ TEST_F(RecordCommandsTest, LoadingSavesTheReplacedFileAndTheMenuFollowsTheRecord
     for (const Row& row : rows) {
         ASSERT_TRUE(listAndSelect(row.selected));
         seen = rightClickList({VK_ESCAPE});
-        ASSERT_EQ(5u, seen.items.size()) << row.selected;
+        ASSERT_EQ(6u, seen.items.size()) << row.selected;
         EXPECT_EQ(row.uninstallItem, seen.items[2]) << "the item names the map it acts on";
         EXPECT_EQ(!row.uninstall, grayed(seen, 2)) << row.selected;
         EXPECT_EQ(!row.restore, grayed(seen, 3)) << row.selected;
@@ -163,7 +163,7 @@ TEST_F(RecordCommandsTest, AMapNameWithAnAmpersandShowsWholeInTheMenu)
     ASSERT_TRUE(listAndSelect("A&B图"));
     DialogWatcher no({IDNO});
     const MenuWatcher::Seen seen = rightClickList(MenuWatcher::chooseIn(4, 0));
-    ASSERT_EQ(5u, seen.items.size());
+    ASSERT_EQ(6u, seen.items.size());
     EXPECT_EQ("卸载“A&&B图”", seen.items[2]);
     EXPECT_EQ(std::vector<std::string>{"A&&B图"}, seen.subItems[4]);
     const auto& asked = no.join();
@@ -261,7 +261,7 @@ TEST_F(RecordCommandsTest, ADamagedRecordIsShownAndEveryCommandSaysSo)
     const auto gameBefore = snapshotTree(game.path());
     ASSERT_TRUE(listAndSelect("m2"));
     MenuWatcher::Seen menu = rightClickList({VK_ESCAPE});
-    ASSERT_EQ(6u, menu.items.size());
+    ASSERT_EQ(7u, menu.items.size());
     EXPECT_EQ("已载入：无", menu.items[4]);
     EXPECT_EQ(kDamagedRecordText, menu.items[5]);
     EXPECT_TRUE(grayed(menu, 5));
@@ -495,7 +495,7 @@ TEST_F(RecordCommandsTest, ADamagedStoreIsSetAsideWithEverySavedFileAndLoadingSt
     // restore command's box, under the next free name.
     writeFile(store, "not a folder");
     MenuWatcher::Seen menu = rightClickList({VK_ESCAPE});
-    ASSERT_EQ(6u, menu.items.size());
+    ASSERT_EQ(7u, menu.items.size());
     EXPECT_EQ(kDamagedRecordText, menu.items[5]);
     EXPECT_FALSE(grayed(menu, 3));
     DialogWatcher restoring({IDYES, IDYES, IDOK});

@@ -4,7 +4,7 @@
 # browser that a "+" button opens, the box after a load, the questions
 # before a load over a loaded map's files and before a load of a map packed
 # one folder too deep, the list's menu with two maps loaded and their
-# sub-menu open, the question when a dropped .zip is named like a map of
+# sub-menu open, the same menu with its sets open, the question when a dropped .zip is named like a map of
 # the library, the card of a map, and a map found by typing.
 #
 # The program runs under Wine on a virtual display of its own, in a Wine
@@ -85,6 +85,9 @@ convert -seed 7 -size 400x250 plasma:lightsteelblue-midnightblue -blur 0x2 "$lib
 mkdir -p "$library/草原/草原/maps"
 printf 'grass\r\n' > "$library/草原/草原/maps/grass.map"
 cp "$out/Quenmark.exe" "$drive/Quenmark.exe"
+# Two sets the player saved before.
+printf '[冰雪和沙漠]\r\n1=冰雪王国\r\n2=沙漠古城\r\n\r\n[星空]\r\n1=星空迷宫\r\n\r\n' |
+  iconv -f UTF-8 -t GBK > "$drive/DTsets.ini"
 printf '[目录]\r\n目录=D:\\流星\r\n地图=D:\\地图\r\n' | iconv -f UTF-8 -t GBK > "$drive/DTconfig.ini"
 cp "$out/qmprobe.exe" "$WINEPREFIX/drive_c/qmprobe.exe"
 rm -f "$WINEPREFIX"/dosdevices/[d-z]:*
@@ -109,9 +112,10 @@ shown_rect() {
   done
   echo "$l $t $r $b"
 }
-shot() { # NAME: what the display shows as $shots/NAME.png
+shot() { # NAME [WIDER]: what the display shows as $shots/NAME.png, WIDER pixels more to the right
   local l t r b
   read -r l t r b < <(shown_rect)
+  r=$((r + ${2:-0}))
   import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$shots/$1.png"
   echo "screenshots: $1.png $((r - l))x$((b - t))"
 }
@@ -218,6 +222,26 @@ sleep 0.3
 xdotool key Escape
 wait_for eval '! menu_open'
 
+# The same menu with the sets' sub-menu open, from the last row, so that
+# the sub-menu ends above the window's bottom edge.
+pointer_to 230 100
+xdotool click 3
+wait_for menu_open || fail "the list's menu did not open"
+sleep 0.4
+for key in Down Down Down Down Down Right; do
+  xdotool key "$key"
+  sleep 0.3
+done
+sleep 0.4
+# Its sub-menu is wider than the loaded maps' one and reaches past the
+# window's right edge, where no window of the list above ends.
+shot set-menu 110
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+wait_for eval '! menu_open'
+select_map 冰雪王国
+
 before=$(xdotool search --onlyvisible --name '.' | sort)
 pointer_to 180 49
 xdotool click 1
@@ -283,7 +307,7 @@ probe close
 wait "$program_pid" || true
 program_pid=
 cd "$qm_root"
-pictures=(window button-hover load-done load-overwrite load-extra-folder list-menu folder-browser drop-question map-card find-tip)
+pictures=(window button-hover load-done load-overwrite load-extra-folder list-menu set-menu folder-browser drop-question map-card find-tip)
 for picture in "${pictures[@]}"; do
   cp "$shots/$picture.png" "docs/$picture.png"
 done

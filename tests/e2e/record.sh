@@ -133,7 +133,7 @@ check_eq "second load saved the first one's new file" "ice shared" "$(line_of "$
 # With the older map selected both record items are on, the first names
 # it, and the last opens the loaded maps.
 select_entry 冰雪王国
-expect_menu two-loaded menu '+刷新' - '+卸载“冰雪王国”' '+还原全部原文件' '>已载入（2）'
+expect_menu two-loaded menu '+刷新' - '+卸载“冰雪王国”' '+还原全部原文件' '>已载入（2）' '>方案'
 
 # Take the older map out: No changes nothing, Yes does it.
 choose_menu_item 2
@@ -156,7 +156,7 @@ check_eq "shared.txt after taking out the older map" "desert shared" "$(line_of 
 [[ ! -e $store/0001 ]] || fail "the older load is still recorded"
 cmp -s "$E2E_WORK/before/unit.ini" "$store/0002/原文件/unit.ini" || fail "the game's unit.ini was not handed to the newer load"
 [[ ! -e $store/0002/原文件/shared.txt ]] || fail "the newer load still keeps a shared.txt the game never had"
-expect_menu one-loaded "" '+刷新' - '~卸载此地图' '+还原全部原文件' '>已载入（1）'
+expect_menu one-loaded "" '+刷新' - '~卸载此地图' '+还原全部原文件' '>已载入（1）' '>方案'
 
 # Restore everything: Down counts the grayed item like any other.
 choose_menu_item 3
@@ -167,7 +167,7 @@ check_eq "restored box" $'信息：\n已还原全部原文件！' "$(dialog)"
 answer 1
 [[ ! -e $store ]] || fail "the store is still there after restoring everything"
 differences=$(diff -r "$E2E_WORK/before" "$game" 2>&1) || fail "the game folder differs from before the first load: $differences"
-expect_menu none-loaded "" '+刷新' - '~卸载此地图' '~还原全部原文件' '~已载入：无'
+expect_menu none-loaded "" '+刷新' - '~卸载此地图' '~还原全部原文件' '~已载入：无' '>方案'
 
 probe close
 wait_exit

@@ -210,7 +210,9 @@ MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeout
                       // Down pressed before it opens would move in the parent
                       // menu instead, so a loaded machine gets its time.
                       for (int wait = 0; wait < 500 && highlightedIn(opened) < 0; ++wait) Sleep(10);
-                      moveTo(opened, static_cast<int>(key - kChooseInSubMenu));
+                      const int wanted = static_cast<int>(key - kChooseInSubMenu);
+                      moveTo(opened, wanted);
+                      opened = GetSubMenu(opened, wanted);
                       press(VK_RETURN);
                   }
               }

@@ -83,7 +83,8 @@ public:
     static constexpr WPARAM kChoose = 0x10000;
     static std::vector<WPARAM> choose(int position) { return {kChoose + static_cast<WPARAM>(position)}; }
     // Opens the sub-menu at `position` (Enter highlights its first item),
-    // then chooses the sub-menu's item at `item` likewise.
+    // then chooses the sub-menu's item at `item` likewise; a further
+    // kChooseInSubMenu goes on in the sub-menu that item opened.
     static constexpr WPARAM kChooseInSubMenu = 0x20000;
     static std::vector<WPARAM> chooseIn(int position, int item)
     {

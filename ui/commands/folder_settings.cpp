@@ -62,6 +62,8 @@ void saveBox(Role box, Folder folder, std::string& inUse)
 
 void useFolderStore(const FolderStore& store) { g_store = store; }
 
+std::string settingsFolder() { return g_store.place ? g_store.place() : std::string(); }
+
 // Both folders are read before either is written back: the settings file
 // is rewritten whole on a write, and in a damaged file (a key holding a
 // NUL, a section twice) the rewritten file can mean something else for the

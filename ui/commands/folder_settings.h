@@ -24,6 +24,11 @@ struct FolderStore {
 };
 void useFolderStore(const FolderStore& store);
 
+// The folder the store is kept in (the settings file's), where the
+// program's other small files sit beside it; empty before start-up hands
+// the window its store.
+std::string settingsFolder();
+
 // First step of the main window's creation: reads both folders, fills both
 // edit boxes (whose text-changed handlers write them back at once) and takes
 // the boxes' texts as the folders.

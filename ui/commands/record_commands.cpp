@@ -67,13 +67,15 @@ void offerSetAside(const record::StoreFault& fault, const std::string& outcome, 
                 MB_ICONWARNING);
 }
 
-// A command's halt: the damaged store's box with its way on, any other
-// halt its box.
+}  // namespace
+
 void reportHalt(const record::CommandResult& result)
 {
     if (result.halt == record::Halt::Damaged) offerSetAside(result.fault, "什么也没有改动。", std::string());
     else showMessage(haltText(result), MB_ICONWARNING);
 }
+
+namespace {
 
 bool anyChanged(const std::vector<record::Leftover>& leftovers)
 {
@@ -115,6 +117,21 @@ bool offeredForRefusal(const record::CommandResult& result)
     return true;
 }
 
+}  // namespace
+
+void offerToKeepChanged(const std::vector<record::Leftover>& leftovers)
+{
+    if (!anyChanged(leftovers)) return;
+    if (showMessage(kKeepCurrentQuestion, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
+    const record::CommandResult kept = record::keepCurrentFiles(gameDir, leftovers);
+    if (offeredForRefusal(kept)) return;
+    if (kept.halt != record::Halt::None) reportHalt(kept);
+    else if (!kept.leftovers.empty()) showMessage(leftoverReport(kept.leftovers), MB_ICONWARNING);
+    else showMessage("已保留这些文件的当前版本。", MB_ICONINFORMATION);
+}
+
+namespace {
+
 // The boxes of both commands: Yes/No first, then the outcome; files changed
 // since their load (a game update) get the question whether to keep them.
 void takeOutAfterAsking(const std::string& question, const std::string& success,
@@ -134,13 +151,7 @@ void takeOutAfterAsking(const std::string& question, const std::string& success,
         return;
     }
     showMessage(leftoverReport(result.leftovers) + unremovedNote(result.unremoved), MB_ICONWARNING);
-    if (!anyChanged(result.leftovers)) return;
-    if (showMessage(kKeepCurrentQuestion, MB_YESNO | MB_ICONQUESTION) != MessageAnswer::Yes) return;
-    const record::CommandResult kept = record::keepCurrentFiles(gameDir, result.leftovers);
-    if (offeredForRefusal(kept)) return;
-    if (kept.halt != record::Halt::None) reportHalt(kept);
-    else if (!kept.leftovers.empty()) showMessage(leftoverReport(kept.leftovers), MB_ICONWARNING);
-    else showMessage("已保留这些文件的当前版本。", MB_ICONINFORMATION);
+    offerToKeepChanged(result.leftovers);
 }
 
 record::CommandResult takeOutEverything(const std::string& game, const std::string&)

@@ -24,6 +24,14 @@ void restoreAllOriginals();
 // "卸载此地图", whether the map is listed or selected or not.
 void uninstallLoadedMap(const std::string& name);
 
+// A command's halt: the damaged store's box with its way on (the offer to
+// set it aside), any other halt its box.
+void reportHalt(const record::CommandResult& result);
+
+// After a report of leftovers: when some changed since their load, the
+// question whether to keep them, and its outcome.
+void offerToKeepChanged(const std::vector<record::Leftover>& leftovers);
+
 // Tells the player why the load of `mapName` in `mapFolder` was refused
 // (result.outcome Refused): the system's refusal of a folder gets the
 // offer to run as administrator (protected_folder.h), naming the folder;

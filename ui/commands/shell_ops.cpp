@@ -51,6 +51,12 @@ bool copyWithShellProgress(const std::string& destination, const std::vector<std
     return runShellCopy(doubleNulList(sources), doubleNulList({destination}), 0);
 }
 
+bool copyQuietly(const std::string& destination, const std::vector<std::string>& sources)
+{
+    return runShellCopy(doubleNulList(sources), doubleNulList({destination}),
+                        FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR);
+}
+
 bool copyEachWithShellProgress(const std::vector<std::string>& sources, const std::vector<std::string>& destinations)
 {
     if (sources.size() != destinations.size()) return false;

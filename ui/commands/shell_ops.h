@@ -14,6 +14,11 @@ namespace ui {
 // asking the shell when no source is left.
 bool copyWithShellProgress(const std::string& destination, const std::vector<std::string>& sources);
 
+// The same copy without any window of the shell's: no progress, no
+// question (what stands in the way is replaced), no error box. For work
+// that asked its questions and shows its progress itself.
+bool copyQuietly(const std::string& destination, const std::vector<std::string>& sources);
+
 // One shell copy, with the same windows and the same result, that copies
 // each source to the destination at the same index, under that name
 // (FOF_MULTIDESTFILES): a folder becomes the new folder named there. Both

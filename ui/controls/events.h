@@ -26,6 +26,11 @@ struct MainWindowEvents {
     void (*restoreAllSelected)();
     // A map chosen in the sub-menu of loaded maps, by its name.
     void (*loadedMapChosen)(const std::string& name);
+    // The sub-menu "方案": save the loaded maps as a set, switch to a set,
+    // delete a set (by its name).
+    void (*saveSetSelected)();
+    void (*setChosen)(const std::string& name);
+    void (*setDeleteChosen)(const std::string& name);
     void (*loadClicked)();
     void (*deleteClicked)();
     void (*listDoubleClicked)();

@@ -51,5 +51,11 @@ constexpr int kDamagedRecordLine = 40005;  // likewise, only while a record is d
 // The sub-menu "已载入（N）": one item for each loaded map, in load order.
 constexpr int kLoadedMapFirst = 41000;
 constexpr int kLoadedMapLimit = 1000;
+// The sub-menu "方案": its first item, then one item for each set, and
+// under "删除方案…" one more for each set.
+constexpr int kSaveSetCommand = 40006;
+constexpr int kSwitchSetFirst = 42000;
+constexpr int kDeleteSetFirst = 43000;
+constexpr int kSetLimit = 1000;
 
 }  // namespace ui

@@ -11,13 +11,13 @@
 #include "common/window_class.h"
 #include "res/resource.h"
 #include "ui/boxes/program_windows_guard.h"
+#include "ui/commands/list_menu.h"
 #include "ui/controls/background.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/events.h"
 #include "ui/controls/label.h"
 #include "ui/controls/tab_order.h"
 #include "ui/controls/window_handles.h"
-#include "ui/list/list_menu.h"
 #include "ui/list/map_list.h"
 
 namespace ui {
@@ -195,6 +195,7 @@ constexpr MenuRoute kMenuRoutes[] = {
     {kRefreshCommand, &MainWindowEvents::refreshSelected},
     {kUninstallCommand, &MainWindowEvents::uninstallSelected},
     {kRestoreAllCommand, &MainWindowEvents::restoreAllSelected},
+    {kSaveSetCommand, &MainWindowEvents::saveSetSelected},
 };
 
 LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
@@ -208,6 +209,8 @@ LRESULT onCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
             if (route.command == id) raise(e.*route.event);
         std::string loaded;
         if (loadedMapOfCommand(id, &loaded)) raise(e.loadedMapChosen, loaded);
+        bool deleting = false;
+        if (setOfCommand(id, &loaded, &deleting)) raise(deleting ? e.setDeleteChosen : e.setChosen, loaded);
         return 0;
     }
     const HWND source = reinterpret_cast<HWND>(lParam);

@@ -3,11 +3,12 @@
 #include "common/startup_steps.h"
 #include "ui/boxes/help.h"
 #include "ui/commands/folder_settings.h"
+#include "ui/commands/list_menu.h"
 #include "ui/commands/map_commands.h"
 #include "ui/commands/map_drop.h"
 #include "ui/commands/record_commands.h"
+#include "ui/commands/set_commands.h"
 #include "ui/controls/button_skins.h"
-#include "ui/list/list_menu.h"
 #include "ui/list/map_library.h"
 
 namespace ui {
@@ -36,6 +37,9 @@ MainWindowEvents programEvents()
     e.uninstallSelected = uninstallSelectedMap;
     e.restoreAllSelected = restoreAllOriginals;
     e.loadedMapChosen = uninstallLoadedMap;
+    e.saveSetSelected = saveLoadedMapsAsSet;
+    e.setChosen = switchToSet;
+    e.setDeleteChosen = deleteSet;
     e.loadClicked = loadSelectedMap;
     e.deleteClicked = deleteSelectedMap;
     e.listDoubleClicked = openSelectedMapFolder;

@@ -1,5 +1,6 @@
 // The map list's context menu: "刷新", which re-reads the library, then the
-// install record's items (see record_commands.h).
+// install record's items (see record_commands.h), then the sets' sub-menu
+// "方案" (set_commands.h).
 #pragma once
 
 #include <windows.h>
@@ -20,5 +21,9 @@ void showListMenuAtSelection();
 // The loaded map that a command of the last menu's sub-menu "已载入（N）"
 // names; false for any other command.
 bool loadedMapOfCommand(int command, std::string* name);
+
+// The set that a command of the last menu's sub-menu "方案" names, and
+// whether it is one of "删除方案…"; false for any other command.
+bool setOfCommand(int command, std::string* name, bool* deleting);
 
 }  // namespace ui

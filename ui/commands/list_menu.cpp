@@ -1,10 +1,12 @@
-#include "ui/list/list_menu.h"
+#include "ui/commands/list_menu.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/scoped_win.h"
+#include "ui/commands/map_sets.h"
+#include "ui/commands/set_texts.h"
 #include "ui/controls/window_handles.h"
 #include "ui/controls/window_layout.h"
 #include "ui/list/loaded_maps.h"
@@ -79,6 +81,32 @@ void appendRecordItems(HMENU popup)
     if (state.damaged) AppendMenuA(popup, MF_STRING | MF_GRAYED, kDamagedRecordLine, kDamagedRecordText);
 }
 
+// The names of the last menu's sets, by position, as for the loaded maps.
+std::vector<std::string>& setNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+// Last: the sets. A file that cannot be read shows none; saving one says why.
+void appendSetItems(HMENU popup)
+{
+    setNames().clear();
+    for (const MapSet& set : readSets().sets) setNames().push_back(set.name);
+    if (setNames().size() > static_cast<std::size_t>(kSetLimit)) setNames().resize(kSetLimit);
+    HMENU sets = CreatePopupMenu();
+    HMENU deleting = CreatePopupMenu();
+    AppendMenuA(sets, MF_STRING, kSaveSetCommand, kSaveSetItemText);
+    for (std::size_t i = 0; i < setNames().size(); ++i) {
+        const std::string shown = menuText(setNames()[i]);
+        AppendMenuA(sets, MF_STRING, kSwitchSetFirst + static_cast<UINT>(i), switchItemText(shown).c_str());
+        AppendMenuA(deleting, MF_STRING, kDeleteSetFirst + static_cast<UINT>(i), shown.c_str());
+    }
+    AppendMenuA(sets, MF_POPUP | (setNames().empty() ? MF_GRAYED : MF_ENABLED), reinterpret_cast<UINT_PTR>(deleting),
+                kDeleteSetItemText);
+    AppendMenuA(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sets), kSetsMenuText);
+}
+
 }  // namespace
 
 bool loadedMapOfCommand(int command, std::string* name)
@@ -89,6 +117,15 @@ bool loadedMapOfCommand(int command, std::string* name)
     return true;
 }
 
+bool setOfCommand(int command, std::string* name, bool* deleting)
+{
+    *deleting = command >= kDeleteSetFirst;
+    const int index = command - (*deleting ? kDeleteSetFirst : kSwitchSetFirst);
+    if (index < 0 || static_cast<std::size_t>(index) >= setNames().size()) return false;
+    *name = setNames()[static_cast<std::size_t>(index)];
+    return true;
+}
+
 namespace {
 
 void trackListMenu(POINT at, UINT alignment)
@@ -96,6 +133,7 @@ void trackListMenu(POINT at, UINT alignment)
     HWND owner = mainWindow();
     win::ScopedMenu popup(buildPopup());
     appendRecordItems(popup.get());
+    appendSetItems(popup.get());
     SetForegroundWindow(owner);
     TrackPopupMenu(popup.get(), alignment, at.x, at.y, 0, owner, nullptr);
     // Lets the menu close properly when the user clicks elsewhere.
