@@ -196,9 +196,9 @@ head -c "$file_bytes" /dev/urandom >"$original"
 total_mb=$(du -sm "$map" | cut -f1)
 wmap=$(wine_path "$map") wgame=$(wine_path "$game")
 map_bytes=$((files * file_bytes))
-# What SHA-256 costs on one core here, to tell its part in each figure.
+# What SHA-256 costs on one core here, to tell its share of each figure.
 sha_ms_per_mib=$(qmbench sha256 512 | field ms-per-mib)
-sha_part() { # sha_part BYTES RECORD_MS: the hash's part of the record's own time
+sha_share() { # sha_share BYTES RECORD_MS: the hash's share of the record's own time
   awk -v b="$1" -v m="$sha_ms_per_mib" -v r="$2" 'BEGIN { t = b / 1048576 * m;
     printf "SHA-256 of %.0f MB alone = %.0f ms of one core (%.0f%% of the record'"'"'s %.0f ms)", b / 1e6, t, (r > 0 ? 100 * t / r : 0), r }'
 }
@@ -238,14 +238,14 @@ fresh_record() {
   fresh_times+=("$(field total <<<"$out")") fresh_own+=("$(field record <<<"$out")")
   fresh_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   fresh_settle="  the settle: $(calls_of settle- "$out")"
-  fresh_sha=$(sha_part "$(field hashed <<<"$out")" "$(field record <<<"$out")")
+  fresh_sha=$(sha_share "$(field hashed <<<"$out")" "$(field record <<<"$out")")
   (($(count_files "$game") == files + 1)) || warn "the load left $(count_files "$game") files (map and record)"
   sync -f "$work"
   out=$(qmbench takeout "$wgame" "$map_name")
   fresh_out+=("$(field total <<<"$out")")
   fresh_out_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   fresh_out_calls="  the take-out: $(calls_of "" "$out")"
-  fresh_out_sha=$(sha_part "$(field hashed <<<"$out")" "$(field total <<<"$out")")
+  fresh_out_sha=$(sha_share "$(field hashed <<<"$out")" "$(field total <<<"$out")")
   [[ -z $(ls -A "$game") ]] || warn "taking out a load into an empty game folder left $(ls -A "$game" | head -3)"
 }
 for run in $(seq 1 "${QM_BENCH_COPY_RUNS:-2}"); do
@@ -300,14 +300,14 @@ over_record() {
   over_questions+=("$(field questions <<<"$out")")
   over_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   over_settle="  the settle: $(calls_of settle- "$out")"
-  over_sha=$(sha_part "$(field hashed <<<"$out")" "$(field record <<<"$out")")
+  over_sha=$(sha_share "$(field hashed <<<"$out")" "$(field record <<<"$out")")
   cmp -s "$map/part99/file099.dat" "$game/part99/file099.dat" || warn "the load did not replace every file"
   sync -f "$work"
   out=$(qmbench takeout "$wgame" "$map_name")
   out_times+=("$(field total <<<"$out")")
   out_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
   out_calls="  the take-out: $(calls_of "" "$out")"
-  out_sha=$(sha_part "$(field hashed <<<"$out")" "$(field total <<<"$out")")
+  out_sha=$(sha_share "$(field hashed <<<"$out")" "$(field total <<<"$out")")
   (($(count_files "$game") == files)) && [[ ! -e $game/$store_name ]] &&
     cmp -s "$original" "$game/part99/file099.dat" || warn "taking the load out did not restore the game folder"
   rm -rf "$game"
