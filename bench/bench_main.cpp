@@ -8,6 +8,7 @@
 //   qmbench takeout GAME NAME
 //   qmbench takeout-raw GAME MAP SAVED|-
 //   qmbench switch WORK FILES RUNS
+//   qmbench sha256 MEGABYTES
 //   qmbench make-zip ZIP FILES BYTES
 //   qmbench unzip ZIP LIBRARY
 //   qmbench drop ZIP FOLDER LIBRARY RUNS
@@ -29,7 +30,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: qmbench maplist LIBRARY RUNS | delete raw|program TREE |"
                          " copy MAP GAME | copy-raw MAP GAME | load MAP GAME NAME | takeout GAME NAME |"
-                         " takeout-raw GAME MAP SAVED|- | switch WORK FILES RUNS | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
+                         " takeout-raw GAME MAP SAVED|- | switch WORK FILES RUNS | sha256 MEGABYTES | make-zip ZIP FILES BYTES | unzip ZIP LIBRARY |"
                          " drop ZIP FOLDER LIBRARY RUNS | find NAMES ROUNDS |"
                          " button REDRAWS | resources CYCLES | make-jpeg PATH MEGABYTES |"
                          " card LIBRARY MAP JPEG RUNS\n");
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     if (command == "takeout" && argc == 4) return bench::takeOutBench(argv[2], argv[3]);
     if (command == "takeout-raw" && argc == 5)
         return bench::rawTakeOutBench(argv[2], argv[3], std::strcmp(argv[4], "-") ? argv[4] : "");
+    if (command == "sha256" && argc == 3) return bench::hashBench(std::atoi(argv[2]));
     if (command == "make-zip" && argc == 5)
         return bench::makeZipBench(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (command == "unzip" && argc == 4) return bench::unzipBench(argv[2], argv[3]);

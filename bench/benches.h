@@ -28,6 +28,9 @@ int loadBench(const std::string& map, const std::string& game, const std::string
 // Takes the loads of `mapName` out with record::takeOutMap; prints the
 // milliseconds and where they went.
 int takeOutBench(const std::string& game, const std::string& mapName);
+// SHA-256 through record::PrintMaker over `megabytes` MiB in memory, on
+// one thread in the record's chunks; prints the milliseconds per MiB.
+int hashBench(int megabytes);
 // The same files by hand: copies every file of `saved` back over `game`
 // with CopyFileA and deletes the other files of `map` from `game`; with no
 // `saved` also removes the map's folders.

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "common/scoped_win.h"
+#include "open_counter.h"
 #include "record/file_compare.h"
 #include "record/install_store.h"
 #include "record/load_sequence.h"
+#include "record/print.h"
 #include "record/store.h"
 #include "record/test_seams.h"
 #include "replace_answerer.h"
@@ -27,11 +29,14 @@ namespace bench {
 namespace {
 
 // Where the record's time goes: the record reports each step it reaches,
-// and a run of the same step (one per file) counts as one phase.
+// and a run of the same step (one per file) counts as one phase. The file
+// calls and the bytes hashed are taken at its end too.
 struct Phase {
     const char* step;
     double end;
     unsigned count;
+    FileCalls calls;
+    std::uint64_t hashed;
 };
 
 const Stopwatch* g_phaseClock = nullptr;
@@ -43,9 +48,40 @@ void onStep(const char* step, unsigned)
     if (!g_phases.empty() && std::strcmp(g_phases.back().step, step) == 0) {
         g_phases.back().end = now;
         ++g_phases.back().count;
+        g_phases.back().calls = fileCalls();
+        g_phases.back().hashed = record::bytesHashed();
     } else {
-        g_phases.push_back({step, now, 1});
+        g_phases.push_back({step, now, 1, fileCalls(), record::bytesHashed()});
     }
+}
+
+// What was counted from the end of step `from` to the end of step `to`
+// of the last timed call; nothing when either was not reached.
+bool between(const char* from, const char* to, FileCalls* calls, std::uint64_t* hashed)
+{
+    const Phase* start = nullptr;
+    for (const Phase& p : g_phases) {
+        if (!std::strcmp(p.step, from)) start = &p;
+        if (start && !std::strcmp(p.step, to)) {
+            *calls = p.calls - start->calls;
+            *hashed = p.hashed - start->hashed;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The counts of one stretch of the record's work as result fields.
+std::string callFields(const char* prefix, const FileCalls& c, std::uint64_t hashed)
+{
+    char line[320];
+    std::snprintf(line, sizeof(line), " %screatefile=%llu %ssystem-opens=%llu %slookups=%llu %srenames=%llu"
+                  " %sdeletes=%llu %shashed=%llu",
+                  prefix, static_cast<unsigned long long>(c.createFile), prefix,
+                  static_cast<unsigned long long>(c.systemOpens), prefix, static_cast<unsigned long long>(c.lookUps),
+                  prefix, static_cast<unsigned long long>(c.renames), prefix,
+                  static_cast<unsigned long long>(c.deletes), prefix, static_cast<unsigned long long>(hashed));
+    return line;
 }
 
 // What the work up to each step is, in the record's code.
@@ -74,6 +110,7 @@ template <typename Call>
 double timeRecordCall(const char* what, std::string* description, Call call)
 {
     g_phases.clear();
+    const FileCalls callsBefore = fileCalls();
     const Stopwatch clock;
     g_phaseClock = &clock;
     record::setStepHook(onStep);
@@ -85,13 +122,17 @@ double timeRecordCall(const char* what, std::string* description, Call call)
     std::snprintf(line, sizeof(line), "  %s %.1f ms =", what, total);
     *description += line;
     double start = 0;
+    FileCalls before = callsBefore;
     for (const Phase& p : g_phases) {
+        const unsigned long long opens = (p.calls - before).createFile;
         if (p.count > 1)
-            std::snprintf(line, sizeof(line), " %s (%u) %.1f +", phaseName(p.step), p.count, p.end - start);
+            std::snprintf(line, sizeof(line), " %s (%u) %.1f [%llu opens] +", phaseName(p.step), p.count,
+                          p.end - start, opens);
         else
-            std::snprintf(line, sizeof(line), " %s %.1f +", phaseName(p.step), p.end - start);
+            std::snprintf(line, sizeof(line), " %s %.1f [%llu opens] +", phaseName(p.step), p.end - start, opens);
         *description += line;
         start = p.end;
+        before = p.calls;
     }
     std::snprintf(line, sizeof(line), " rest %.1f\n", total - start);
     *description += line;
@@ -134,7 +175,9 @@ int loadBench(const std::string& map, const std::string& game, const std::string
     // The whole load as the program runs it: the lock, a reload's take-out
     // of the earlier load (there is none here), the record, the copy and
     // the record again.
+    countFileCalls();
     const std::uint64_t readsBefore = record::filesReadForContent();
+    const std::uint64_t hashedBefore = record::bytesHashed();
     const double total = timeRecordCall("loadMap", &phases, [&] {
         result = record::loadMap(game, map, mapName, [&] {
             const Stopwatch copyClock;
@@ -145,6 +188,11 @@ int loadBench(const std::string& map, const std::string& game, const std::string
         });
     });
     const std::uint64_t reads = record::filesReadForContent() - readsBefore;
+    const std::uint64_t hashed = record::bytesHashed() - hashedBefore;
+    // The settle: from the end of the shell's copy to the settled record.
+    FileCalls settle;
+    std::uint64_t settleHashed = 0;
+    const bool settleCounted = between("copied", "settled", &settle, &settleHashed);
     const int questions = answerer.stop();
     OleUninitialize();
     if (result.outcome == record::LoadOutcome::Refused) {
@@ -157,8 +205,10 @@ int loadBench(const std::string& map, const std::string& game, const std::string
                      answerer.others());
         return 1;
     }
-    std::printf("total=%.1f copy=%.1f record=%.1f read-for-bytes=%llu questions=%d\n", total, copy, total - copy,
-                static_cast<unsigned long long>(reads), questions);
+    std::printf("total=%.1f copy=%.1f record=%.1f read-for-bytes=%llu questions=%d hashed=%llu%s\n", total, copy,
+                total - copy, static_cast<unsigned long long>(reads), questions,
+                static_cast<unsigned long long>(hashed),
+                settleCounted && countFileCalls() ? callFields("settle-", settle, settleHashed).c_str() : "");
     std::fputs(phases.c_str(), stdout);
     return 0;
 }
@@ -167,9 +217,14 @@ int takeOutBench(const std::string& game, const std::string& mapName)
 {
     record::CommandResult result;
     std::string phases;
+    countFileCalls();
     const std::uint64_t readsBefore = record::filesReadForContent();
+    const std::uint64_t hashedBefore = record::bytesHashed();
+    const FileCalls callsBefore = fileCalls();
     const double total =
         timeRecordCall("takeOutMap", &phases, [&] { result = record::takeOutMap(game, mapName); });
+    const FileCalls calls = fileCalls() - callsBefore;
+    const std::uint64_t hashed = record::bytesHashed() - hashedBefore;
     const std::uint64_t reads = record::filesReadForContent() - readsBefore;
     if (!result.complete()) {
         std::fprintf(stderr, "qmbench: the take-out stopped (%d) or left %u files, the first %s (error %lu)\n",
@@ -178,7 +233,8 @@ int takeOutBench(const std::string& game, const std::string& mapName)
                      result.leftovers.empty() ? 0ul : result.leftovers[0].error);
         return 1;
     }
-    std::printf("total=%.1f read-for-bytes=%llu\n", total, static_cast<unsigned long long>(reads));
+    std::printf("total=%.1f read-for-bytes=%llu%s\n", total, static_cast<unsigned long long>(reads),
+                countFileCalls() ? callFields("", calls, hashed).c_str() : "");
     std::fputs(phases.c_str(), stdout);
     return 0;
 }

@@ -3,19 +3,24 @@
 namespace record {
 
 Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, const Print& print,
-                ReadBuffers& buffers, DWORD* error)
+                ReadBuffers& buffers, DWORD* error, Print* actual)
 {
+    Print read;
+    if (!actual) actual = &read;
+    *actual = Print();
     if (!now.exists || now.folder || now.size != size) return Held::No;
     if (!print.known()) return Held::NotKnown;
-    Print actual;
-    if ((*error = printOfFile(path, print.kind, &actual, buffers))) return Held::Unreadable;
-    return actual == print ? Held::Yes : Held::No;
+    if ((*error = printOfFile(path, print.kind, actual, buffers))) {
+        *actual = Print();
+        return Held::Unreadable;
+    }
+    return *actual == print ? Held::Yes : Held::No;
 }
 
 Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry& e, ReadBuffers& buffers,
-                         DWORD* error)
+                         DWORD* error, Print* actual)
 {
-    return holdsBytes(path, now, e.size, e.print, buffers, error);
+    return holdsBytes(path, now, e.size, e.print, buffers, error, actual);
 }
 
 Sameness sameBytes(const std::string& a, const Stamp& stampA, const std::string& b, const Stamp& stampB,

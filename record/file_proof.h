@@ -23,14 +23,16 @@ namespace record {
 // vouches for (`size` and `print`). Without a print the answer is not
 // known; Unreadable (with the error) when the file cannot be read. The
 // file is printed in the recorded print's kind, so a record of an earlier
-// kind is judged by its own.
+// kind is judged by its own. `actual`, when given, gets the print the file
+// was read for (none when it was not read), so that another question of the
+// same bytes needs no second read.
 enum class Held { Yes, No, NotKnown, Unreadable };
 Held holdsBytes(const std::string& path, const Stamp& now, std::uint64_t size, const Print& print,
-                ReadBuffers& buffers, DWORD* error);
+                ReadBuffers& buffers, DWORD* error, Print* actual = nullptr);
 
 // Whether the game file at `path` holds what the load of `e` wrote there.
 Held holdsWhatWasWritten(const std::string& path, const Stamp& now, const Entry& e, ReadBuffers& buffers,
-                         DWORD* error);
+                         DWORD* error, Print* actual = nullptr);
 
 // Whether two files hold the same bytes: different sizes prove that they
 // do not, the bytes read side by side prove that they do. `printA` and

@@ -1,10 +1,14 @@
 #include "record/print.h"
 
+#include <windows.h>
+
 #include <cstring>
 
 namespace record {
 
 namespace {
+
+volatile LONG64 g_bytesHashed = 0;
 
 std::size_t sizeOf(PrintKind kind)
 {
@@ -71,7 +75,10 @@ PrintMaker::PrintMaker(PrintKind kind) : kind_(kind)
 
 void PrintMaker::add(const void* bytes, std::size_t size)
 {
-    if (kind_ == PrintKind::Sha256) sha_->add(bytes, size);
+    if (kind_ == PrintKind::Sha256) {
+        sha_->add(bytes, size);
+        InterlockedAdd64(&g_bytesHashed, static_cast<LONG64>(size));
+    }
     else if (kind_ == PrintKind::Legacy128) legacy_.add(static_cast<const unsigned char*>(bytes), size);
 }
 
@@ -107,5 +114,7 @@ Print printOf(PrintKind kind, const void* bytes, std::size_t size)
 Print sha256PrintOf(const void* bytes, std::size_t size) { return printOf(PrintKind::Sha256, bytes, size); }
 
 Print legacyPrintOf(const void* bytes, std::size_t size) { return printOf(PrintKind::Legacy128, bytes, size); }
+
+std::uint64_t bytesHashed() { return static_cast<std::uint64_t>(InterlockedCompareExchange64(&g_bytesHashed, 0, 0)); }
 
 }  // namespace record

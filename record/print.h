@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -59,5 +60,9 @@ Print legacyPrintOf(const void* bytes, std::size_t size);
 
 // The print of `kind` of bytes in memory.
 Print printOf(PrintKind kind, const void* bytes, std::size_t size);
+
+// How many bytes went into SHA-256 prints so far, from every thread; for
+// the bench.
+std::uint64_t bytesHashed();
 
 }  // namespace record

@@ -45,6 +45,38 @@ std::string mapFileOf(const Entry& e)
 // holds the map file's bytes, or the first of them (the kill stopped the
 // copy part-way). Anything else stays recorded without a print, so that
 // no take-out removes it or puts an original over it: it is not known.
+//
+// Right after the copy, a replaced file is read once, for the print that
+// flushes it. Under Wine each open is a round trip to the server, and the
+// map's file would cost a second: the saved original's print, taken as it
+// was saved, tells the one thing that decides the entry, whether the copy
+// left the game's file alone. Only when it did, and the map's file is of
+// that size too, is the map's file read: the load's entry must stay if the
+// map itself holds those bytes, or taking out an older load would put its
+// original over this map's file.
+void settleReplaced(const std::string& target, const Stamp& now, const std::string& source,
+                    const std::string& saved, SettledEntry& out, ReadBuffers& buffers, DWORD* unflushed)
+{
+    Entry& e = out.entry;
+    if (printOfFileAndFlush(target, &e.print, buffers, unflushed)) {
+        e.print = Print();  // written, and not readable now: not known
+        out.asMap = false;
+        return;
+    }
+    const bool original = now.size == e.savedSize && e.print == e.savedPrint;
+    out.asMap = now.size == e.size;
+    if (!original) return;  // written by the copy (or another writer meanwhile): kept with its print
+    if (out.asMap) {
+        Print map;
+        // A map file that cannot be read now cannot be told apart: kept.
+        if (printOfFile(source, PrintKind::Sha256, &map, buffers) || map == e.print) return;
+    }
+    out.asMap = false;
+    out.keep = false;  // the copy left the game's file alone
+    out.unneeded = saved;
+    *unflushed = 0;
+}
+
 SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Entry& planned, Settling how,
                          ReadBuffers& buffers)
 {
@@ -60,15 +92,17 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
     if (e.folder) {
         out.keep = e.existedBefore || (now.exists && now.folder);
     } else if (e.status == EntryStatus::Candidate || !e.existedBefore) {
-        // A file that cannot be looked at stays recorded.
+        // A file that cannot be looked at stays recorded. The plan has the
+        // map file's size: whether it arrived whole needs no look at it.
         out.keep = now.unknown() || (now.exists && !now.folder);
-        const Stamp mapFile = e.status == EntryStatus::Candidate ? Stamp() : stampOf(source);
-        out.asMap = e.status == EntryStatus::Candidate || (now.exists && mapFile.exists && now.size == mapFile.size);
+        out.asMap = e.status == EntryStatus::Candidate || (now.exists && now.size == planned.size);
         if (out.keep && now.exists) {
             if (!recovering) printOfFileAndFlush(target, &e.print, buffers, &unflushed);
             else if (compareCopy(target, source, &e.print, &error, buffers, &unflushed) == Copied::Other)
                 e.print = Print();
         }
+    } else if (now.exists && !now.folder && !recovering && e.savedPrint.kind == PrintKind::Sha256) {
+        settleReplaced(target, now, source, store.savedPath(record.id, e.path), out, buffers, &unflushed);
     } else if (now.exists && !now.folder) {
         // What the copy meant to write is the map's own file.
         const Copied copied =

@@ -10,6 +10,7 @@
 #include "record/file_proof.h"
 #include "record/file_stamp.h"
 #include "record/parallel_reads.h"
+#include "record/put_back.h"
 #include "record/test_seams.h"
 
 namespace record {
@@ -21,59 +22,6 @@ LoadRecord* findRecord(std::vector<LoadRecord>& records, unsigned id)
     for (LoadRecord& r : records)
         if (r.id == id) return &r;
     return nullptr;
-}
-
-// The newest load of a file puts back what it displaced, if the game file
-// is still what the load wrote.
-FileResult putBackFile(const Store& store, unsigned id, const Entry& e, ReadBuffers& buffers, DWORD* error)
-{
-    const std::string target = store.gamePath(e.path);
-    const Stamp now = stampOf(target);
-    if (now.unknown()) {
-        *error = now.error;
-        return FileResult::Failed;
-    }
-
-    if (!e.existedBefore) {
-        if (now.notFound) return FileResult::Done;
-        const FileResult judged = resultOf(holdsWhatWasWritten(target, now, e, buffers, error));
-        if (judged != FileResult::Done) return judged;
-        *error = removeFile(target);
-        return *error ? FileResult::Failed : FileResult::Done;
-    }
-
-    const std::string saved = store.savedPath(id, e.path);
-    const Stamp original = stampOf(saved);
-    if (original.notFound) return missingOriginal(target, now, e, buffers, error);
-    if (original.unknown()) {
-        *error = original.error;
-        return FileResult::Failed;
-    }
-    if (now.exists) {
-        const FileResult judged = resultOf(holdsWhatWasWritten(target, now, e, buffers, error));
-        if (judged == FileResult::Failed) return judged;
-        if (judged != FileResult::Done) {
-            switch (sameBytes(target, now, saved, original, buffers, error)) {
-            case Sameness::Different: return judged;
-            case Sameness::Unknown:   return FileResult::Failed;
-            case Sameness::Same:      break;
-            }
-            // The original's bytes are in place already: the saved copy is
-            // not needed, and the entry is done even if it stays behind.
-            removeFile(saved);
-            return FileResult::Done;
-        }
-    }
-    if (now.exists) letBeReplaced(target, now);
-    else if (const DWORD made = files::makeFolders(store.gamePath(paths::parent(e.path)))) {
-        *error = made;
-        return FileResult::Failed;
-    }
-    if (MoveFileExA(saved.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-        return FileResult::Done;
-    *error = GetLastError();
-    return FileResult::Failed;
 }
 
 // Whether the newer load's saved copy of a file holds what the older load
@@ -179,7 +127,8 @@ void markTakeOut(std::vector<LoadRecord>& records, std::size_t index)
     }
 }
 
-bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::size_t index, CommandResult* out)
+bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::size_t index, CommandResult* out,
+                  const JudgedPutBacks* judged)
 {
     const unsigned id = records[index].id;
     std::vector<bool> done(records[index].entries.size(), false);
@@ -251,7 +200,8 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
 
     // Each file is proven and put back on its own, with nothing shared but
     // the folders above it, so a large load's files go back side by side:
-    // most of the time is reading them for their prints.
+    // most of the time is reading them for their prints. A file judged
+    // already, as its saved original was checked, is only renamed.
     LoadRecord& record = records[index];
     std::vector<std::size_t> restoring;
     for (std::size_t i = 0; i < record.entries.size(); ++i)
@@ -260,7 +210,9 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     std::vector<DWORD> errors(restoring.size(), 0);
     volatile LONG putBack = 0;
     forEachInParallel(restoring.size(), [&](std::size_t k, ReadBuffers& own) {
-        results[k] = putBackFile(store, id, record.entries[restoring[k]], own, &errors[k]);
+        const Entry& e = record.entries[restoring[k]];
+        const PutBack* ahead = judged ? judged->find(id, restoring[k], e) : nullptr;
+        results[k] = carryOut(store, id, e, ahead ? *ahead : judgePutBack(store, id, e, own), &errors[k]);
         step("put-back", static_cast<unsigned>(InterlockedIncrement(&putBack) - 1));
     });
     for (std::size_t k = 0; k < restoring.size(); ++k) {
@@ -331,69 +283,98 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     return true;
 }
 
-bool checkSavedFiles(const Store& store, const std::vector<const LoadRecord*>& relied, CommandResult* out)
+namespace {
+
+// What is wrong with the saved file of `e` at `path`: 0, missing, of
+// another size, other bytes. A file that cannot be read now is no damage
+// (it is reported when its turn comes).
+DWORD savedDamage(const std::string& path, const Entry& e, ReadBuffers& buffers)
 {
+    const Stamp saved = stampOf(path);
+    if (saved.notFound || (saved.exists && saved.folder)) return ERROR_FILE_NOT_FOUND;
+    if (!saved.exists || !e.savedPrint.known()) return 0;
+    if (saved.size != e.savedSize) return ERROR_INVALID_DATA;
+    DWORD error = 0;
+    return holdsBytes(path, saved, e.savedSize, e.savedPrint, buffers, &error) == Held::No ? ERROR_CRC : 0;
+}
+
+// checkSavedFiles, and with `judged` the put-back of every file that no
+// other record in `records` names judged on the same pass: its game file
+// is then read beside its saved file, and the take-out only renames. A
+// file that another load names too may change under an earlier take-out
+// of this command, so it is judged when its turn comes.
+bool checkAndJudge(const Store& store, const std::vector<const LoadRecord*>& relied,
+                   const std::vector<LoadRecord>* records, JudgedPutBacks* judged, CommandResult* out)
+{
+    std::unordered_map<std::string, unsigned> named;
+    if (records)
+        for (const LoadRecord& r : *records)
+            for (const Entry& e : r.entries) ++named[keyOf(e)];
     struct Check {
-        std::string path;
-        const Entry* entry;
+        const LoadRecord* record;
+        std::size_t index;
+        bool judge;
     };
     std::vector<Check> checks;
     for (const LoadRecord* r : relied)
-        for (const Entry& e : r->entries)
-            if (!e.folder && e.existedBefore && e.status == EntryStatus::Written)
-                checks.push_back({store.savedPath(r->id, e.path), &e});
-    // 0, or what is wrong with the saved file: missing, of another size,
-    // other bytes; a file that cannot be read now is no damage (it is
-    // reported when its turn comes).
+        for (std::size_t i = 0; i < r->entries.size(); ++i) {
+            const Entry& e = r->entries[i];
+            if (e.folder || e.status != EntryStatus::Written) continue;
+            const bool judge = judged && named[keyOf(e)] == 1;
+            if (judge || e.existedBefore) checks.push_back({r, i, judge});
+        }
     std::vector<DWORD> found(checks.size(), 0);
+    std::vector<PutBack> ahead(checks.size());
     forEachInParallel(checks.size(), [&](std::size_t i, ReadBuffers& buffers) {
         const Check& c = checks[i];
-        const Stamp saved = stampOf(c.path);
-        if (saved.notFound || (saved.exists && saved.folder)) {
-            found[i] = ERROR_FILE_NOT_FOUND;
-            return;
-        }
-        if (!saved.exists || !c.entry->savedPrint.known()) return;
-        if (saved.size != c.entry->savedSize) {
-            found[i] = ERROR_INVALID_DATA;
-            return;
-        }
-        DWORD error = 0;
-        if (holdsBytes(c.path, saved, c.entry->savedSize, c.entry->savedPrint, buffers, &error) == Held::No)
-            found[i] = ERROR_CRC;
+        const Entry& e = c.record->entries[c.index];
+        if (c.judge) ahead[i] = judgePutBack(store, c.record->id, e, buffers, &found[i]);
+        else found[i] = savedDamage(store.savedPath(c.record->id, e.path), e, buffers);
     });
     step("checked");
     for (std::size_t i = 0; i < checks.size(); ++i) {
         if (!found[i]) continue;
         out->halt = Halt::Damaged;
-        out->fault = {checks[i].path, found[i]};
+        out->fault = {store.savedPath(checks[i].record->id, checks[i].record->entries[checks[i].index].path), found[i]};
         return false;
     }
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        if (checks[i].judge) judged->add(checks[i].record->id, checks[i].index, std::move(ahead[i]));
     return true;
 }
 
-bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t index, CommandResult* out)
+}  // namespace
+
+bool checkSavedFiles(const Store& store, const std::vector<const LoadRecord*>& relied, CommandResult* out)
+{
+    return checkAndJudge(store, relied, nullptr, nullptr, out);
+}
+
+bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t index, CommandResult* out,
+             const JudgedPutBacks* judged)
 {
     std::vector<LoadRecord> planned = records;
     markTakeOut(planned, index);
     if (!store.save(planned[index], &out->fault)) return false;
     records[index] = std::move(planned[index]);
     step("marked");
-    return finishMarked(store, records, index, out);
+    return finishMarked(store, records, index, out, judged);
 }
 
 bool takeOutWhere(const Store& store, std::vector<LoadRecord>& records, const std::string& mapName, bool all,
                   CommandResult* result)
 {
     // Every saved file these take-outs rely on is checked before the first
-    // of them changes anything.
+    // of them changes anything; the files they put back are read on the
+    // same pass.
     std::vector<const LoadRecord*> relied;
     for (const LoadRecord& r : records)
         if (all || paths::sameName(r.map, mapName)) relied.push_back(&r);
-    if (!checkSavedFiles(store, relied, result)) return false;
+    JudgedPutBacks judged;
+    if (!checkAndJudge(store, relied, &records, &judged, result)) return false;
     for (std::size_t i = records.size(); i-- > 0;) {
         if (!all && !paths::sameName(records[i].map, mapName)) continue;
-        if (!takeOut(store, records, i, result)) {
+        if (!takeOut(store, records, i, result, &judged)) {
             result->halt = Halt::RecordFault;
             return false;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "record/outcomes.h"
+#include "record/put_back.h"
 #include "record/read_buffers.h"
 #include "record/store.h"
 
@@ -33,14 +34,14 @@ bool stillChanged(const Store& store, const Entry& e, ReadBuffers& buffers);
 // that only loads made. What cannot be done stays recorded and goes to
 // out->leftovers. False when a record write failed (out->fault): the
 // command stops, and the marks left in the record let the next owner
-// finish.
+// finish. A file whose put-back is in `judged` is not read again.
 [[nodiscard]] bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::size_t index,
-                                CommandResult* out);
+                                CommandResult* out, const JudgedPutBacks* judged = nullptr);
 
 // Marks and carries out the take-out of records[index]; records that end
 // up empty stay in the vector (see dropEmpty).
 [[nodiscard]] bool takeOut(const Store& store, std::vector<LoadRecord>& records, std::size_t index,
-                           CommandResult* out);
+                           CommandResult* out, const JudgedPutBacks* judged = nullptr);
 
 // Checks that the saved file of every replaced file of the given records is
 // what its record says (there, of the recorded size and print; records of

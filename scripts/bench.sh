@@ -196,6 +196,27 @@ make_tree "$map"
 head -c "$file_bytes" /dev/urandom >"$original"
 total_mb=$(du -sm "$map" | cut -f1)
 wmap=$(wine_path "$map") wgame=$(wine_path "$game")
+map_bytes=$((files * file_bytes))
+# What SHA-256 costs on one core here, to tell its share of each figure.
+sha_ms_per_mib=$(qmbench sha256 512 | field ms-per-mib)
+sha_share() { # sha_share BYTES RECORD_MS: the hash's share of the record's own time
+  awk -v b="$1" -v m="$sha_ms_per_mib" -v r="$2" 'BEGIN { t = b / 1048576 * m;
+    printf "SHA-256 of %.0f MB alone = %.0f ms of one core (%.0f%% of the record'"'"'s %.0f ms)", b / 1e6, t, (r > 0 ? 100 * t / r : 0), r }'
+}
+# calls_of PREFIX OUTPUT: the counted file calls of one stretch of work, per file.
+calls_of() {
+  local out=$2 p=$1
+  echo "opens per file $(ratio "$(field "${p}createfile" <<<"$out")" "$files") (CreateFileA/W calls, counted" \
+       "through the bench's import table); the system's opens per file" \
+       "$(ratio "$(field "${p}system-opens" <<<"$out")" "$files") (NtCreateFile/NtOpenFile from kernelbase, those" \
+       "inside each rename and delete too); per file $(ratio "$(field "${p}lookups" <<<"$out")" "$files") attribute" \
+       "look-ups, $(ratio "$(field "${p}renames" <<<"$out")" "$files") renames," \
+       "$(ratio "$(field "${p}deletes" <<<"$out")" "$files") deletes; SHA-256 passes per byte of the map" \
+       "$(ratio "$(field "${p}hashed" <<<"$out")" "$map_bytes")"
+}
+echo "record figures: the map's $files files and the game's originals all share one size ($file_bytes bytes), the" \
+     "worst case for the size checks: no size tells any two apart. SHA-256 under this Wine is bcrypt's portable C:" \
+     "$(awk -v m="$sha_ms_per_mib" 'BEGIN { printf "%.0f", 1000 / m }') MiB/s on one core (measured here)"
 
 # Into an empty game folder: the shell's copy alone, and the same copy as
 # the program loads a map (with its record); then each taken out again, by
@@ -217,11 +238,15 @@ fresh_record() {
   out=$(qmbench load "$wmap" "$wgame" "$map_name")
   fresh_times+=("$(field total <<<"$out")") fresh_own+=("$(field record <<<"$out")")
   fresh_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
+  fresh_settle="  the settle: $(calls_of settle- "$out")"
+  fresh_sha=$(sha_share "$(field hashed <<<"$out")" "$(field record <<<"$out")")
   (($(count_files "$game") == files + 1)) || warn "the load left $(count_files "$game") files (map and record)"
   sync -f "$work"
   out=$(qmbench takeout "$wgame" "$map_name")
   fresh_out+=("$(field total <<<"$out")")
   fresh_out_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
+  fresh_out_calls="  the take-out: $(calls_of "" "$out")"
+  fresh_out_sha=$(sha_share "$(field hashed <<<"$out")" "$(field total <<<"$out")")
   [[ -z $(ls -A "$game") ]] || warn "taking out a load into an empty game folder left $(ls -A "$game" | head -3)"
 }
 for run in $(seq 1 "${QM_BENCH_COPY_RUNS:-2}"); do
@@ -242,12 +267,14 @@ echo "  a plain CopyFileA loop under the same Wine: $copyfile_ms ms = $(ratio "$
      "the shell's copy = $(ratio "$shell_ms" "$copyfile_ms")x of it"
 fresh_ms=$(printf '%s\n' "${fresh_times[@]}" | median)
 echo "loading the map into an empty game folder with the install record: $fresh_ms ms vs the shell's copy" \
-     "alone $shell_ms ms = $(ratio "$fresh_ms" "$shell_ms")x (goal <= 1.10x; median of ${#fresh_times[@]})"
+     "alone $shell_ms ms = $(ratio "$fresh_ms" "$shell_ms")x (goal <= 1.10x; median of ${#fresh_times[@]});" \
+     "last run: $fresh_sha"
 fresh_own_ms=$(printf '%s\n' "${fresh_own[@]}" | median)
 echo "  the record's own calls: median $fresh_own_ms ms; with the copy's time taken as equal on both sides" \
      "= $(ratio "$(awk -v a="$shell_ms" -v b="$fresh_own_ms" 'BEGIN { print a + b }')" "$shell_ms")x;" \
      "runs: ${fresh_times[*]} ms with, ${shell_times[*]} ms without; last run:"
 echo "$fresh_detail"
+echo "$fresh_settle"
 
 # Over a game folder that holds every file of the map already, with other
 # bytes and an older time: the shell asks to replace (answered "Yes to all"
@@ -273,11 +300,15 @@ over_record() {
   over_times+=("$(field total <<<"$out")") over_own+=("$(field record <<<"$out")")
   over_questions+=("$(field questions <<<"$out")")
   over_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
+  over_settle="  the settle: $(calls_of settle- "$out")"
+  over_sha=$(sha_share "$(field hashed <<<"$out")" "$(field record <<<"$out")")
   cmp -s "$map/part99/file099.dat" "$game/part99/file099.dat" || warn "the load did not replace every file"
   sync -f "$work"
   out=$(qmbench takeout "$wgame" "$map_name")
   out_times+=("$(field total <<<"$out")")
   out_detail=$(echo "  files read for their bytes: $(field read-for-bytes <<<"$out")"; tail -n +2 <<<"$out")
+  out_calls="  the take-out: $(calls_of "" "$out")"
+  out_sha=$(sha_share "$(field hashed <<<"$out")" "$(field total <<<"$out")")
   (($(count_files "$game") == files)) && [[ ! -e $game/$store_name ]] &&
     cmp -s "$original" "$game/part99/file099.dat" || warn "taking the load out did not restore the game folder"
   rm -rf "$game"
@@ -289,24 +320,30 @@ over_plain_ms=$(printf '%s\n' "${over_plain_times[@]}" | median)
 over_ms=$(printf '%s\n' "${over_times[@]}" | median)
 echo "loading the map over $files files it replaces, with the install record: $over_ms ms vs the shell's copy" \
      "alone $over_plain_ms ms = $(ratio "$over_ms" "$over_plain_ms")x (goal <= 1.3x; median of ${#over_times[@]});" \
-     "replace questions answered per copy: ${over_questions[*]}"
+     "replace questions answered per copy: ${over_questions[*]}; last run: $over_sha (the originals as they are" \
+     "saved, then the files the copy wrote)"
 over_own_ms=$(printf '%s\n' "${over_own[@]}" | median)
 echo "  the record's own calls: median $over_own_ms ms; with the copy's time taken as equal on both sides" \
      "= $(ratio "$(awk -v a="$over_plain_ms" -v b="$over_own_ms" 'BEGIN { print a + b }')" "$over_plain_ms")x;" \
      "runs: ${over_times[*]} ms with, ${over_plain_times[*]} ms without; last run:"
 echo "$over_detail"
+echo "$over_settle"
 out_ms=$(printf '%s\n' "${out_times[@]}" | median)
 raw_out_ms=$(printf '%s\n' "${raw_out_times[@]}" | median)
 echo "takeOutMap of that load: $out_ms ms vs CopyFileA of the same $files originals back $raw_out_ms ms" \
      "= $(ratio "$out_ms" "$raw_out_ms")x (goal <= 1.2x; median of ${#out_times[@]});" \
-     "runs: ${out_times[*]} ms and ${raw_out_times[*]} ms; last run:"
+     "runs: ${out_times[*]} ms and ${raw_out_times[*]} ms; last run: $out_sha (each game file and its saved" \
+     "original)"
 echo "$out_detail"
+echo "$out_calls"
 fresh_out_ms=$(printf '%s\n' "${fresh_out[@]}" | median)
 fresh_raw_out_ms=$(printf '%s\n' "${fresh_raw_out[@]}" | median)
 echo "  takeOutMap of the load into the empty game folder: $fresh_out_ms ms vs DeleteFileA of the same" \
      "$files files and RemoveDirectoryA of their folders $fresh_raw_out_ms ms" \
-     "= $(ratio "$fresh_out_ms" "$fresh_raw_out_ms")x (no goal; median of ${#fresh_out[@]}); last run:"
+     "= $(ratio "$fresh_out_ms" "$fresh_raw_out_ms")x (no goal; median of ${#fresh_out[@]}); last run:" \
+     "$fresh_out_sha"
 echo "$fresh_out_detail"
+echo "$fresh_out_calls"
 rm -rf "$map" "$original"
 fi
 

@@ -1042,6 +1042,73 @@ TEST(InstallRecord, ASavedOriginalThatIsNotWhatItsRecordSaysStopsTheCommandFirst
     }
 }
 
+// Right after the copy, each replaced file is read once and judged by its
+// saved original's print: a file the copy left alone (the player said no to
+// its replace) goes from the record with its saved copy, even when the
+// map's own file has the original's size, and counts as not arrived; one
+// that holds the map's bytes stays the load's even though it holds its
+// original's too, so that taking out an older load leaves it.
+TEST(InstallRecord, AReplaceTheCopyLeftOutIsToldByTheSavedPrint)
+{
+    struct Row {
+        const char* what;
+        int before;         // a map loaded first, or -1
+        std::size_t map;    // loaded with every file but data\a.txt copied
+        unsigned notArrived;
+        bool recorded;      // data\a.txt stays in the load's record
+    };
+    const Row rows[] = {
+        {"the map's a.txt has the original's size and other bytes", -1, 5, 1, false},
+        {"the game's a.txt holds the map's bytes already", 0, 4, 0, true},
+    };
+    for (const Row& row : rows) {
+        RecordWorld world;
+        std::vector<std::size_t> loaded;
+        if (row.before >= 0) {
+            ASSERT_TRUE(world.load(static_cast<std::size_t>(row.before)));
+            loaded.push_back(static_cast<std::size_t>(row.before));
+        }
+        const auto allButA = [&] {
+            for (const auto& item : world.maps()[row.map].items) {
+                const std::string to = world.game() + "\\" + item.first;
+                if (item.second == kFolderMark) CreateDirectoryA(to.c_str(), nullptr);
+                else if (item.first != "data\\a.txt")
+                    CopyFileA((world.mapFolder(row.map) + "\\" + item.first).c_str(), to.c_str(), FALSE);
+            }
+            return true;
+        };
+        const record::LoadResult result = world.loadWith(row.map, allButA);
+        EXPECT_EQ(row.notArrived, result.notArrived) << row.what;
+        const unsigned id = static_cast<unsigned>(loaded.size() + 1);
+        std::string text;
+        char folder[8];
+        wsprintfA(folder, "%04u", id);
+        ASSERT_TRUE(record::readWholeFile(world.game() + "\\" + record::kStoreName + "\\" + folder + "\\记录.txt",
+                                          &text));
+        record::LoadRecord r;
+        ASSERT_TRUE(record::parseRecord(text, &r));
+        bool hasA = false;
+        for (const auto& e : r.entries) hasA |= e.path == "data\\a.txt";
+        EXPECT_EQ(row.recorded, hasA) << row.what;
+        EXPECT_EQ(row.recorded, exists(savedA(world, id))) << row.what << ": the saved copy goes with the entry";
+
+        std::map<std::string, std::string> now = world.expected(loaded);
+        for (const auto& item : world.maps()[row.map].items)
+            if (item.first != "data\\a.txt") now[item.first] = item.second;
+        EXPECT_EQ("", describeDifference(now, world.actual())) << row.what;
+        if (row.before >= 0) {
+            // The older load goes first: the newer one keeps its a.txt.
+            EXPECT_TRUE(record::takeOutMap(world.game(), world.maps()[static_cast<std::size_t>(row.before)].name)
+                            .complete())
+                << row.what;
+            EXPECT_EQ(world.maps()[row.map].items.at("data\\a.txt"), readFile(world.game() + "\\data\\a.txt"))
+                << row.what;
+        }
+        EXPECT_TRUE(record::takeOutAll(world.game()).complete()) << row.what;
+        EXPECT_EQ("", describeDifference(world.originals(), world.actual())) << row.what;
+    }
+}
+
 // A record goes only after what it describes: a saved original that a
 // scanner holds open keeps its load's (empty) record, the store is not
 // damaged for it, and the next owner removes the rest.
