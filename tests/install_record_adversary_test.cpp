@@ -272,7 +272,7 @@ public:
             if (round.empty()) {
                 for (unsigned k = 0; k < kKinds; ++k) round.push_back(static_cast<Attack>(k));
                 // The kills have tables of points to get through.
-                round.insert(round.end(), {Attack::Kill, Attack::Kill, Attack::KillRecovery});
+                round.insert(round.end(), {Attack::Kill, Attack::Kill, Attack::Kill, Attack::KillRecovery});
                 std::shuffle(round.begin(), round.end(), random_);
             }
             const Attack attack = round.back();
@@ -362,8 +362,14 @@ private:
     // A take-out's result as the player meets it: a player's file reported
     // changed is kept ("是" to keeping the current files), one not known is
     // the player's to see to; anything else is left over.
-    bool asPlayer(const record::CommandResult& result) const
+    bool asPlayer(const record::CommandResult& result)
     {
+        std::ostringstream said;
+        said << " [halt " << static_cast<int>(result.halt) << " " << result.fault.path << " " << result.fault.error;
+        for (const record::Leftover& l : result.leftovers)
+            said << "; left " << l.path << " kind " << static_cast<int>(l.kind) << " error " << l.error;
+        said << "]";
+        history_ << said.str();
         if (result.halt != record::Halt::None) return false;
         std::vector<record::Leftover> changed;
         bool others = false;
@@ -375,8 +381,8 @@ private:
         if (!changed.empty() && !record::keepCurrentFiles(world_.game(), changed).complete()) return false;
         return !others;
     }
-    bool takeOut(std::size_t m) const { return asPlayer(record::takeOutMap(world_.game(), world_.maps()[m].name)); }
-    bool takeOutAll() const { return asPlayer(record::takeOutAll(world_.game())); }
+    bool takeOut(std::size_t m) { return asPlayer(record::takeOutMap(world_.game(), world_.maps()[m].name)); }
+    bool takeOutAll() { return asPlayer(record::takeOutAll(world_.game())); }
 
     // The game folder's files outside the store, by full path.
     std::vector<std::string> gameFiles() const
@@ -513,6 +519,8 @@ private:
             }
             return false;
         });
+        history_ << " [load outcome " << static_cast<int>(result.outcome) << ", " << result.notArrived
+                 << " not arrived]";
         g_inside.undone = 0;
         const bool out = takeOut(map);
         const bool undone = g_inside.undone != 0;
@@ -552,6 +560,12 @@ void Adversary::oneStep(Attack attack)
     case Attack::FullDiskUndo:
     case Attack::AppearAfterKill: op = "load"; break;
     case Attack::SameStampBytes: aim = random_() % 4 ? "out" : "all"; break;
+    case Attack::Edit:
+        // The player edits what a load wrote.
+        if (loaded_.empty()) loadFirst(anyMap());
+        if (::testing::Test::HasFatalFailure()) return;
+        op = loaded_.empty() || random_() % 2 ? "load" : "out";
+        break;
     case Attack::Kill:
         killPlan = &kKillPlans[nextOf(kills_, sizeof kKillPlans / sizeof kKillPlans[0])];
         aim = killPlan->op;
@@ -783,7 +797,15 @@ void runSeeds(std::initializer_list<unsigned> seeds, unsigned steps)
         EXPECT_LT(0u, tallies.kinds[k].landed) << attackName(a) << " never took effect";
     }
     EXPECT_LT(0u, tallies.editsSaved) << "no edit was ever saved by a later load";
+    // A short run (a replay) gets through only part of the tables.
+    if (steps < 100) return;
     for (const auto& p : tallies.killPoints) EXPECT_LT(0u, p.second.landed) << "no kill landed at " << p.first;
+    for (const KillPlan& p : kKillPlans)
+        EXPECT_TRUE(tallies.killPoints.count(std::string(p.op) + " " + p.at.step)) << "never killed: " << p.op << " " << p.at.step;
+    for (const RecoveryPlan& p : kRecoveryPlans) {
+        const std::string point = std::string("recover ") + p.second.step + " (after " + p.op + " " + p.first.step + ")";
+        EXPECT_TRUE(tallies.killPoints.count(point)) << "never killed: " << point;
+    }
 }
 
 }  // namespace
