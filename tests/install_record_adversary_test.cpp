@@ -352,10 +352,17 @@ private:
     std::string lost() const
     {
         std::set<std::string> present;
-        for (const auto& item : snapshotTree(world_.game())) present.insert(item.second);
+        const auto tree = snapshotTree(world_.game());
+        for (const auto& item : tree) present.insert(item.second);
         std::string missing;
         for (const auto& s : mustSurvive())
             if (!present.count(s.second)) missing += " " + s.first + " (\"" + s.second.substr(0, 40) + "\")";
+        if (!missing.empty()) {
+            // Whether the folder itself could be listed, for the account.
+            missing += " [the game folder lists " + std::to_string(tree.size()) + " items, its attributes " +
+                       std::to_string(GetFileAttributesA(world_.game().c_str())) + ", error " +
+                       std::to_string(GetLastError()) + "]";
+        }
         return missing;
     }
 
