@@ -125,6 +125,13 @@ SettledEntry settleEntry(const Store& store, const LoadRecord& record, const Ent
             } else if (copied != Copied::CutShort) {
                 e.print = Print();  // neither the map's bytes nor the original's: not known
             }
+        } else if (recovering && stampOf(store.savedPath(record.id, e.path)).notFound &&
+                   holdsBytes(target, now, e.savedSize, e.savedPrint, buffers, &error) == Held::Yes) {
+            // The bytes it displaced were the map's own too, and its saved
+            // copy went back over them already (a load undone for a full
+            // disk): nothing of this load is left there, and a record that
+            // still claimed the file would rely on a saved copy that is gone.
+            out.keep = false;
         }
     } else {
         out.asMap = false;

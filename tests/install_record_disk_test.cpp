@@ -130,3 +130,67 @@ TEST(InstallRecordDisk, AFullDiskStopsTheLoadAndItsTakeOutStillRuns)
     EXPECT_FALSE(exists(world.game + "\\" + record::kStoreName));
     EXPECT_GE(freeOn(world.game) + 64 * 1024, freeBefore);
 }
+
+namespace {
+
+// Fills the disk of `path` to its last byte with that file.
+void fillDisk(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const std::string chunk(64 * 1024, 'f');
+    for (DWORD size = static_cast<DWORD>(chunk.size()); size; size /= 4) {
+        DWORD written = 0;
+        while (WriteFile(file, chunk.data(), size, &written, nullptr) && written == size) {
+        }
+    }
+    CloseHandle(file);
+}
+
+}  // namespace
+
+// The undo of a load whose copy filled the disk puts each saved original
+// back over the map's file. Where the file the load displaced held the
+// map's own bytes already (a map that ships a file as the game has it, or
+// another map's identical version), the recovery then finds the map's bytes
+// in place with no saved copy behind them: the load has nothing left
+// there, and the take-out must not stop at the missing copy as damage.
+TEST(InstallRecordDisk, AnUndoneLoadOverIdenticalBytesIsTakenOut)
+{
+    const std::string disk = smallDisk();
+    if (disk.empty()) GTEST_SKIP() << "no small disk: the test command mounts one when run as root";
+    const std::string game = disk + "\\同样";
+    removeTree(game);
+    makeDir(game);
+    TempDir map("qmsamemap");
+    writeTreeFile(game, "data\\a.txt", "the same bytes in the game and the map");
+    writeTreeFile(map.path(), "data\\a.txt", "the same bytes in the game and the map");
+    for (const char* added : {"data\\b.txt", "data\\c.txt", "data\\d.txt"})
+        writeTreeFile(map.path(), added, std::string("added by the map: ") + added);
+    const auto originals = snapshotTree(game);
+    const std::string filler = disk + "\\qm-filler";
+
+    record::setFreeSpaceProbe(plentyOfRoom);
+    const record::LoadResult full = record::loadMap(game, map.path(), "同样", [&] {
+        // a.txt and b.txt arrive whole; then the disk is full.
+        for (const char* file : {"data\\a.txt", "data\\b.txt"})
+            CopyFileA((map / file).c_str(), (game + "\\" + file).c_str(), FALSE);
+        fillDisk(filler);
+        for (const char* file : {"data\\c.txt", "data\\d.txt"})
+            CopyFileA((map / file).c_str(), (game + "\\" + file).c_str(), FALSE);
+        return false;
+    });
+    record::setFreeSpaceProbe(nullptr);
+    EXPECT_EQ(record::LoadOutcome::Unrecorded, full.outcome);
+
+    g_undone = 0;
+    record::setStepHook(countUndone);
+    const record::CommandResult out = record::takeOutMap(game, "同样");
+    record::setStepHook(nullptr);
+    DeleteFileA(filler.c_str());
+    EXPECT_EQ(1u, g_undone);
+    EXPECT_TRUE(out.complete()) << static_cast<int>(out.halt) << " " << out.fault.path << " " << out.leftovers.size();
+    EXPECT_EQ("", describeDifference(originals, snapshotTree(game, record::kStoreName)));
+    EXPECT_FALSE(exists(game + "\\" + record::kStoreName));
+    removeTree(game);
+}

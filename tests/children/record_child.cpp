@@ -9,10 +9,16 @@
 // left) or "hold" (own the store until the trace file's folder holds a file
 // named "release", then end). Every step reached is appended to
 // the trace file as "<step> <index>"; reaching the given step ends the
-// process at once with exit code 99, as a kill would.
+// process at once with exit code 99, as a kill would. The load's copy
+// passes two steps of its own for each file: "half-written", with the
+// first half of the file's bytes in place, and "copied". With
+// QM_RECORD_CHILD_ROOM set, the load's check of the room sees plenty (the
+// adversary's game folder lies on a disk smaller than the load's reserve).
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,6 +32,13 @@
 namespace {
 
 const char* g_trace = nullptr;
+
+bool plentyOfRoom(const std::string&, std::uint64_t* free)
+{
+    *free = 1ull << 40;
+    return true;
+}
+
 const char* g_killStep = nullptr;
 unsigned g_killIndex = 0;
 
@@ -39,13 +52,35 @@ void onStep(const char* step, unsigned index)
         TerminateProcess(GetCurrentProcess(), 99);
 }
 
+// A kill part-way through a file leaves it cut short, as a copy the system
+// writes in pieces leaves it: its first half, at its full name.
+void writeFirstHalf(const std::string& from, const std::string& to)
+{
+    HANDLE source = CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (source == INVALID_HANDLE_VALUE) return;
+    std::string bytes(GetFileSize(source, nullptr) / 2, '\0');
+    DWORD moved = 0;
+    ReadFile(source, &bytes[0], static_cast<DWORD>(bytes.size()), &moved, nullptr);
+    CloseHandle(source);
+    HANDLE target = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (target == INVALID_HANDLE_VALUE) return;
+    WriteFile(target, bytes.data(), moved, &moved, nullptr);
+    CloseHandle(target);
+}
+
 void copyMap(const std::string& map, const std::string& game)
 {
-    unsigned count = 0;
+    unsigned count = 0, files = 0;
     for (const record::MapItem& item : record::walkMap(map).items) {
         const std::string target = paths::join(game, item.path);
-        if (item.folder) CreateDirectoryA(target.c_str(), nullptr);
-        else CopyFileA(paths::join(map, item.path).c_str(), target.c_str(), FALSE);
+        if (item.folder) {
+            CreateDirectoryA(target.c_str(), nullptr);
+        } else {
+            const std::string source = paths::join(map, item.path);
+            writeFirstHalf(source, target);
+            onStep("half-written", files++);
+            CopyFileA(source.c_str(), target.c_str(), FALSE);
+        }
         onStep("copied", count++);
     }
 }
@@ -62,6 +97,7 @@ int main(int argc, char** argv)
         g_killIndex = static_cast<unsigned>(std::strtoul(argv[7], nullptr, 10));
     }
     record::setStepHook(onStep);
+    if (GetEnvironmentVariableA("QM_RECORD_CHILD_ROOM", nullptr, 0)) record::setFreeSpaceProbe(plentyOfRoom);
     record::CommandResult result;
     if (op == "load") {
         const record::LoadResult load = record::loadMap(game, map, name, [&] {

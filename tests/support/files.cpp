@@ -7,10 +7,11 @@
 
 namespace testing_support {
 
-TempDir::TempDir(const std::string& name)
+TempDir::TempDir(const std::string& name, const std::string& parent)
 {
     char base[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, base);
+    if (parent.empty()) GetTempPathA(MAX_PATH, base);
+    else lstrcpynA(base, (parent + "\\").c_str(), MAX_PATH);
     static int counter = 0;
     for (;;) {
         std::ostringstream s;

@@ -12,11 +12,11 @@
 
 namespace testing_support {
 
-// A fresh folder under the temporary folder, removed with everything in it
-// on destruction. `name` may hold GBK characters.
+// A fresh folder under the temporary folder (or under `parent`), removed
+// with everything in it on destruction. `name` may hold GBK characters.
 class TempDir : NonCopyable {
 public:
-    explicit TempDir(const std::string& name = "qm");
+    explicit TempDir(const std::string& name = "qm", const std::string& parent = std::string());
     ~TempDir();
 
     const std::string& path() const { return path_; }

@@ -36,16 +36,25 @@ std::map<std::string, std::string> withFolders(std::map<std::string, std::string
 
 }  // namespace
 
-RecordWorld::RecordWorld()
+RecordWorld::RecordWorld(const WorldShape& shape) : game_("qmrgame", shape.gameParent)
 {
-    originals_ = withFolders({
+    std::map<std::string, std::string> own = {
         {"game.exe", "the game itself"},
         {"data\\a.txt", "original a"},
         {"data\\b.txt", "original b, longer"},
         {"maps\\1.map", "original map one"},
         {"readme.txt", "read me"},
         {"saves", kFolderMark},
-    });
+    };
+    // Large enough that copying one takes a while, so the pool's other
+    // threads are still at work when one of them reaches a step.
+    const auto bulkBytes = [](const std::string& label, unsigned i) {
+        std::string bytes = label + " " + std::to_string(i) + ":";
+        bytes.resize(16 * 1024 + i, static_cast<char>('a' + i % 26));
+        return bytes;
+    };
+    for (unsigned i = 0; i < shape.bulkFiles; ++i) own["bulk\\f" + std::to_string(i) + ".dat"] = bulkBytes("game", i);
+    originals_ = withFolders(own);
     populate(game(), originals_, 1000);
 
     // Bytes that differ in size between maps, so no two versions of a file
@@ -103,6 +112,20 @@ RecordWorld::RecordWorld()
         for (const std::string& folder : foldersAbove(s.path)) map.items[folder] = kFolderMark;
         writeTreeFile(library_ / s.name, s.path, s.bytes);
         setWriteTime((library_ / s.name) + "\\" + s.path, s.minute);
+    }
+
+    if (shape.bulkFiles) {
+        WorldMap map;
+        map.name = "庚";
+        std::map<std::string, std::string> items = {{"data\\a.txt", "map 6: data\\a.txt"}};
+        for (unsigned i = 0; i < shape.bulkFiles; ++i) {
+            items["bulk\\f" + std::to_string(i) + ".dat"] = bulkBytes("map 6", i);
+            items["bulk\\new\\n" + std::to_string(i) + ".dat"] = bulkBytes("map 6 adds", i);
+        }
+        map.items = withFolders(items);
+        makeDir(library_ / map.name);
+        populate(library_ / map.name, map.items, 700);
+        maps_.push_back(std::move(map));
     }
 }
 

@@ -19,9 +19,18 @@ struct WorldMap {
     std::map<std::string, std::string> items;  // relative path -> bytes or kFolderMark
 };
 
+// What a world holds beyond the small one: `bulkFiles` game files under
+// "bulk", with a seventh map (庚) that replaces every one of them and adds as
+// many again, enough that the record spreads its work over its pool; and
+// where the game folder lies (empty: the temporary folder).
+struct WorldShape {
+    unsigned bulkFiles = 0;
+    std::string gameParent;
+};
+
 class RecordWorld {
 public:
-    RecordWorld();
+    explicit RecordWorld(const WorldShape& shape = WorldShape());
 
     const std::string& game() const { return game_.path(); }
     const std::string& library() const { return library_.path(); }
@@ -43,7 +52,7 @@ public:
     bool load(std::size_t map) const;
 
 private:
-    TempDir game_{"qmrgame"};
+    TempDir game_;
     TempDir library_{"qmrlib"};
     std::vector<WorldMap> maps_;
     std::map<std::string, std::string> originals_;
