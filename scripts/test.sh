@@ -26,4 +26,13 @@ trap qm_wine_down EXIT
 qm_xvfb_up
 qm_wine_up
 qm_small_disk_up
-ctest --test-dir "$testbuild" --output-on-failure ${QM_CTEST_ARGS:-}
+status=0
+ctest --test-dir "$testbuild" --output-on-failure ${QM_CTEST_ARGS:-} || status=$?
+
+# What the install record's adversary did, per kind of attack: ctest keeps
+# the output of passing cases only in its log.
+awk '/Testing: InstallRecordAdversary\./ { name = $NF }
+     /^attack +tried +took effect/ { shown = 1; print "adversary " name ":" }
+     shown { print "  " $0 }
+     /^commands chosen again/ { shown = 0 }' "$testbuild/Testing/Temporary/LastTest.log" 2>/dev/null || true
+exit $status
