@@ -94,18 +94,6 @@ struct Tallies {
     bool smallDisk = false;
 };
 
-// The small disk as a Windows path (a tmpfs of 8 MiB that the test command
-// mounts), or empty when there is none.
-std::string smallDisk()
-{
-    const char* unixPath = std::getenv("QM_SMALL_DISK");
-    if (!unixPath || !*unixPath) return std::string();
-    std::string path = std::string("Z:") + unixPath;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 // Every file under a folder, by full path.
 void listFiles(const std::string& folder, std::vector<std::string>* out)
 {

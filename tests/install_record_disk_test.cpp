@@ -25,17 +25,6 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-// The small disk as a Windows path, or empty when there is none.
-std::string smallDisk()
-{
-    const char* unixPath = std::getenv("QM_SMALL_DISK");
-    if (!unixPath || !*unixPath) return std::string();
-    std::string path = std::string("Z:") + unixPath;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 std::uint64_t freeOn(const std::string& folder)
 {
     ULARGE_INTEGER free = {};

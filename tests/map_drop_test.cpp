@@ -28,8 +28,6 @@ constexpr char kWhatCanBeDropped[] = "可以拖到窗口上的是地图文件夹
 constexpr char kNotAdded[] = "下列项目没有加入地图目录：\r\n";
 constexpr char kUnpackTitle[] = "正在解压地图";
 
-bool isProgressDialog(HWND dialog) { return FindWindowExA(dialog, nullptr, PROGRESS_CLASSA, nullptr) != nullptr; }
-
 std::vector<std::string> sorted(std::vector<std::string> names)
 {
     std::sort(names.begin(), names.end());
@@ -543,16 +541,6 @@ namespace {
 
 std::atomic<bool> g_cancelTaken{false};
 
-HWND ownProgressDialog()
-{
-    std::vector<HWND> others;
-    for (HWND dialog = findOwnWindow("#32770"); dialog; dialog = findOwnWindow("#32770", others)) {
-        if (isProgressDialog(dialog)) return dialog;
-        others.push_back(dialog);
-    }
-    return nullptr;
-}
-
 // The unpack's step hook: holds the unpack at its first entry until the
 // progress dialog has taken the Cancel pressed on it (it disables its
 // Cancel button then), so the unpack cannot end before the cancel, however
@@ -561,13 +549,7 @@ HWND ownProgressDialog()
 void holdUntilCancelled(const char* step, unsigned)
 {
     if (std::strcmp(step, "entry") != 0 || g_cancelTaken) return;
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
-        const HWND dialog = ownProgressDialog();
-        if (dialog && !IsWindowEnabled(GetDlgItem(dialog, IDCANCEL))) {
-            g_cancelTaken = true;
-            return;
-        }
-    }
+    if (waitForCancelTaken(10000)) g_cancelTaken = true;
 }
 
 // The hook for one test's lifetime.

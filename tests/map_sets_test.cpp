@@ -25,18 +25,6 @@ namespace {
 constexpr int kSetsItem = 5;  // "方案" in the list menu while no record is damaged
 constexpr int kNameEdit = 100;
 
-bool isProgressDialog(HWND dialog) { return FindWindowExA(dialog, nullptr, PROGRESS_CLASSA, nullptr) != nullptr; }
-
-HWND ownProgressDialog()
-{
-    std::vector<HWND> others;
-    for (HWND dialog = findOwnWindow("#32770"); dialog; dialog = findOwnWindow("#32770", others)) {
-        if (isProgressDialog(dialog)) return dialog;
-        others.push_back(dialog);
-    }
-    return nullptr;
-}
-
 // Holds the switch where its first load starts copying until the progress
 // dialog has taken the Cancel pressed on it (its Cancel button goes grey),
 // so the cancel falls between that map and the next however fast the
@@ -45,13 +33,7 @@ std::atomic<bool> g_cancelTaken{false};
 void holdUntilCancelled(const char* step, unsigned)
 {
     if (std::strcmp(step, "copying") != 0 || g_cancelTaken) return;
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
-        const HWND dialog = ownProgressDialog();
-        if (dialog && !IsWindowEnabled(GetDlgItem(dialog, IDCANCEL))) {
-            g_cancelTaken = true;
-            return;
-        }
-    }
+    if (waitForCancelTaken(10000)) g_cancelTaken = true;
 }
 
 struct StepHookFor {

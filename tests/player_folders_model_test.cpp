@@ -23,8 +23,6 @@ using namespace testing_support;
 
 namespace {
 
-bool isProgressDialog(HWND dialog) { return FindWindowExA(dialog, nullptr, PROGRESS_CLASSA, nullptr) != nullptr; }
-
 // What the steps act on: plain maps, and the names that reach the player's
 // folders or a link.
 struct Target {

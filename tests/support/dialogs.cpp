@@ -1,5 +1,7 @@
 #include "support/dialogs.h"
 
+#include <commctrl.h>
+
 #include <utility>
 
 namespace testing_support {
@@ -101,6 +103,27 @@ HWND findOwnWindow(const char* className, const std::vector<HWND>& skip)
     FindState state{GetCurrentProcessId(), className, &skip, nullptr};
     EnumWindows(findVisibleOfClass, reinterpret_cast<LPARAM>(&state));
     return state.found;
+}
+
+bool isProgressDialog(HWND dialog) { return FindWindowExA(dialog, nullptr, PROGRESS_CLASSA, nullptr) != nullptr; }
+
+HWND ownProgressDialog()
+{
+    std::vector<HWND> others;
+    for (HWND dialog = findOwnWindow("#32770"); dialog; dialog = findOwnWindow("#32770", others)) {
+        if (isProgressDialog(dialog)) return dialog;
+        others.push_back(dialog);
+    }
+    return nullptr;
+}
+
+bool waitForCancelTaken(DWORD timeoutMs)
+{
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(10)) {
+        const HWND dialog = ownProgressDialog();
+        if (dialog && !IsWindowEnabled(GetDlgItem(dialog, IDCANCEL))) return true;
+    }
+    return false;
 }
 
 DialogWatcher::DialogWatcher(std::vector<int> answers, DWORD timeoutMs)

@@ -69,6 +69,16 @@ bool anyOwnDialog();
 // its modal loop ends), or null.
 HWND findOwnWindow(const char* className, const std::vector<HWND>& skip = {});
 
+// A dialog holding a progress bar: the program's progress window.
+bool isProgressDialog(HWND dialog);
+// The program's progress window while one is shown, or null.
+HWND ownProgressDialog();
+// Waits up to `timeoutMs` until the progress window has taken a Cancel
+// pressed on it (it greys its Cancel button then); false on timeout. A
+// step hook holds the work this way, so a cancel lands between two steps
+// however fast the machine.
+bool waitForCancelTaken(DWORD timeoutMs);
+
 // Reads what a dialog shows.
 SeenDialog describeDialog(HWND dialog);
 

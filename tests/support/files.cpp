@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "common/folder_listing.h"
@@ -146,6 +147,16 @@ void setWriteTime(const std::string& path, unsigned minutes)
     FILETIME ft = {t.LowPart, t.HighPart};
     SetFileTime(file, nullptr, nullptr, &ft);
     CloseHandle(file);
+}
+
+std::string smallDisk()
+{
+    const char* unixPath = std::getenv("QM_SMALL_DISK");
+    if (!unixPath || !*unixPath) return std::string();
+    std::string path = std::string("Z:") + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
 }
 
 }  // namespace testing_support

@@ -72,4 +72,9 @@ void writeTreeFile(const std::string& root, const std::string& relative, const s
 // files with equal sizes still have different stamps.
 void setWriteTime(const std::string& path, unsigned minutes);
 
+// The small disk as a Windows path: a tmpfs of 8 MiB that the test command
+// mounts (QM_SMALL_DISK names it) and Wine reaches through Z:; empty when
+// there is none.
+std::string smallDisk();
+
 }  // namespace testing_support
