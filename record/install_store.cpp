@@ -82,6 +82,8 @@ private:
 
 }  // namespace
 
+bool countsAsLoaded(const LoadRecord& record) { return record.stage != Stage::Saving && !record.entries.empty(); }
+
 StoreView viewStore(const std::string& game)
 {
     StoreView view;
@@ -89,7 +91,7 @@ StoreView viewStore(const std::string& game)
     view.damaged = !contents.damaged.empty();
     view.unchecked = !contents.unchecked.empty();
     for (const LoadRecord& r : contents.records)
-        if (r.stage != Stage::Saving && !r.entries.empty()) view.maps.push_back({r.id, r.map});
+        if (countsAsLoaded(r)) view.maps.push_back({r.id, r.map});
     return view;
 }
 

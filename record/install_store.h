@@ -38,6 +38,11 @@ struct LoadedMap {
     std::string name;
 };
 
+// A load that counts as loaded (the menu shows it, a take-out or a switch
+// acts on it): a record still saving was never copied and goes at the next
+// owner's recovery, and one with no entries wrote nothing.
+bool countsAsLoaded(const LoadRecord& record);
+
 // What the list menu shows of a store, read without writing anything.
 struct StoreView {
     std::vector<LoadedMap> maps;  // oldest first

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-
 namespace record {
 
 namespace {
@@ -13,7 +12,6 @@ constexpr char kMapKey[] = "地图=";
 constexpr char kSourceKey[] = "来源=";
 constexpr char kStageKey[] = "状态=";
 constexpr char kEndKey[] = "结束=";
-
 
 const char* stageName(Stage stage)
 {

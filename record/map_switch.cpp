@@ -20,10 +20,6 @@ bool named(const std::vector<std::string>& names, const std::string& name)
     return false;
 }
 
-// The loads that count, as the menu shows them: a record still saving was
-// never copied and goes at the next owner's recovery.
-bool counts(const LoadRecord& r) { return r.stage != Stage::Saving && !r.entries.empty(); }
-
 // An entry that stands for a file the load wrote or may have written.
 bool isFileEntry(const Entry& e) { return !e.folder && e.status != EntryStatus::Candidate; }
 
@@ -46,22 +42,18 @@ SwitchPlan planSwitch(const std::string& game, const std::vector<SwitchMap>& wan
     // Newest first, each map once: a map loaded twice goes with its newest.
     std::vector<std::string> loaded;
     for (auto r = contents.records.rbegin(); r != contents.records.rend(); ++r)
-        if (counts(*r) && !named(loaded, r->map)) loaded.push_back(r->map);
-    for (const std::string& name : loaded) {
-        bool want = false;
-        for (const SwitchMap& w : wanted) want |= paths::sameName(w.name, name);
-        if (!want) plan.takeOut.push_back(name);
-    }
+        if (countsAsLoaded(*r) && !named(loaded, r->map)) loaded.push_back(r->map);
+    // Each wanted map once, at its first place in the list.
+    std::vector<std::string> wantedNames;
     for (const SwitchMap& w : wanted) {
-        if (named(plan.kept, w.name) || named(plan.missing, w.name)) continue;
+        if (named(wantedNames, w.name)) continue;
+        wantedNames.push_back(w.name);
         if (named(loaded, w.name)) plan.kept.push_back(w.name);
         else if (w.folder.empty()) plan.missing.push_back(w.name);
-        else {
-            bool twice = false;
-            for (const SwitchMap& l : plan.load) twice |= paths::sameName(l.name, w.name);
-            if (!twice) plan.load.push_back(w);
-        }
+        else plan.load.push_back(w);
     }
+    for (const std::string& name : loaded)
+        if (!named(wantedNames, name)) plan.takeOut.push_back(name);
     return plan;
 }
 
@@ -80,7 +72,7 @@ SwitchConflicts switchConflicts(const std::string& game, const SwitchPlan& plan)
         return conflicts.maps.size() - 1;
     };
     for (const LoadRecord& r : readStore(game).records) {
-        if (!counts(r)) continue;
+        if (!countsAsLoaded(r)) continue;
         const bool staying = !named(plan.takeOut, r.map);
         const std::size_t index = staying ? mapIndex(r.map) : 0;
         for (const Entry& e : r.entries) {

@@ -19,6 +19,7 @@
 #include "ui/commands/set_texts.h"
 #include "ui/commands/shell_ops.h"
 #include "ui/controls/window_handles.h"
+#include "ui/list/loaded_maps.h"
 #include "ui/list/map_library.h"
 
 namespace ui {
@@ -94,14 +95,11 @@ void reportStoppedSwitch(const MapSet& set, const record::SwitchPlan& plan, cons
     } else {
         text = switchStoppedAtLoad(set.name, result.stoppedAt) + "\r\n" + loadStopText(result.load, result.stoppedAt);
     }
-    const std::vector<std::string> now = loadedNames(record::loadedMaps(gameDir));
+    const std::vector<record::LoadedMap> maps = record::loadedMaps(gameDir);
     std::vector<std::string> notLoaded;
-    for (const record::SwitchMap& m : plan.load) {
-        bool loaded = false;
-        for (const std::string& n : now) loaded |= paths::sameName(n, m.name);
-        if (!loaded) notLoaded.push_back(m.name);
-    }
-    showMessage(text + switchStateText(now, notLoaded, plan.missing) + unremovedNote(result.unremoved),
+    for (const record::SwitchMap& m : plan.load)
+        if (!isLoaded(maps, m.name)) notLoaded.push_back(m.name);
+    showMessage(text + switchStateText(loadedNames(maps), notLoaded, plan.missing) + unremovedNote(result.unremoved),
                 MB_ICONWARNING);
 }
 
