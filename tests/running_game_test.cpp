@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+
 #include "common/running_programs.h"
 #include "common/scoped_win.h"
 #include "support/dialogs.h"
@@ -21,20 +23,30 @@ namespace {
 constexpr char kRunning[] = "流星正在运行。请先退出游戏，再继续。";
 
 // The stand-in started as `program`; ended by its id when the test is done
-// with it, or on destruction.
+// with it, or on destruction. The constructor returns once the stand-in
+// runs: Wine lists a process before it has started, and one ended then can
+// linger unended (holding the test's output open until ctest gives up).
 class StandIn : NonCopyable {
 public:
     explicit StandIn(const std::string& program)
     {
+        static int count = 0;
+        const std::string eventName =
+            "QmStandInStarted-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+        win::ScopedHandle started(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+        // The stand-in gets no standard handles, so even a lingering one
+        // holds none of ctest's pipes.
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
         PROCESS_INFORMATION info = {};
-        std::string commandLine = "\"" + program + "\"";
-        if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                           nullptr, &startup, &info)) {
+        std::string commandLine = "\"" + program + "\" " + eventName;
+        if (started.valid() && CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                                              CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
             process_.reset(info.hProcess);
             CloseHandle(info.hThread);
-            id_ = info.dwProcessId;
+            const HANDLE either[] = {started.get(), process_.get()};
+            if (WaitForMultipleObjects(2, either, FALSE, 30000) == WAIT_OBJECT_0) id_ = info.dwProcessId;
         }
     }
     ~StandIn() { end(); }

@@ -174,74 +174,118 @@ void DialogWatcher::watch()
     }
 }
 
+namespace {
+
+void postKey(HWND target, WPARAM key)
+{
+    PostMessageA(target, WM_KEYDOWN, key, 1);
+    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+}
+
+int highlightedIn(HMENU menu)
+{
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i)
+        if (GetMenuState(menu, i, MF_BYPOSITION) & MF_HILITE) return i;
+    return -1;
+}
+
+bool anyOwnMenuOpen() { return findOwnWindow("#32768") != nullptr; }
+
+}  // namespace
+
 MenuWatcher::MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs)
-    : target_(keyTarget), keys_(std::move(keys)), timeoutMs_(timeoutMs), thread_([this] {
-          const DWORD start = GetTickCount();
-          while (GetTickCount() - start < timeoutMs_) {
-              const HWND menuWindow = findOwnWindow("#32768");
-              if (!menuWindow) {
-                  Sleep(10);
-                  continue;
-              }
-              Sleep(50);
-              seen_.shown = true;
-              GetWindowRect(menuWindow, &seen_.rect);
-              HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
-              for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-                  char text[128] = {};
-                  GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
-                  seen_.items.push_back(text);
-                  seen_.states.push_back(GetMenuState(menu, i, MF_BYPOSITION));
-                  std::vector<std::string> sub;
-                  HMENU subMenu = GetSubMenu(menu, i);
-                  for (int j = 0; subMenu && j < GetMenuItemCount(subMenu); ++j) {
-                      char subText[128] = {};
-                      GetMenuStringA(subMenu, j, subText, sizeof(subText), MF_BYPOSITION);
-                      sub.push_back(subText);
-                  }
-                  seen_.subItems.push_back(std::move(sub));
-              }
-              const auto press = [this](WPARAM key) {
-                  PostMessageA(target_, WM_KEYDOWN, key, 1);
-                  PostMessageA(target_, WM_KEYUP, key, 0xC0000001);
-              };
-              const auto highlightedIn = [](HMENU m) {
-                  for (int i = 0; m && i < GetMenuItemCount(m); ++i)
-                      if (GetMenuState(m, i, MF_BYPOSITION) & MF_HILITE) return i;
-                  return -1;
-              };
-              // Down until the wanted item of `m` is the highlighted one.
-              const auto moveTo = [&](HMENU m, int wanted) {
-                  for (int tries = 0; tries < 20 && highlightedIn(m) != wanted; ++tries) {
-                      const int before = highlightedIn(m);
-                      press(VK_DOWN);
-                      for (int wait = 0; wait < 200 && highlightedIn(m) == before; ++wait) Sleep(10);
-                  }
-              };
-              HMENU opened = menu;
-              for (WPARAM key : keys_) {
-                  if (key < kChoose) {
-                      press(key);
-                      Sleep(30);
-                  } else if (key < kChooseInSubMenu) {
-                      const int wanted = static_cast<int>(key - kChoose);
-                      moveTo(menu, wanted);
-                      opened = GetSubMenu(menu, wanted);
-                      press(VK_RETURN);
-                  } else {
-                      // The sub-menu opens with its first item highlighted. A
-                      // Down pressed before it opens would move in the parent
-                      // menu instead, so a loaded machine gets its time.
-                      for (int wait = 0; wait < 500 && highlightedIn(opened) < 0; ++wait) Sleep(10);
-                      const int wanted = static_cast<int>(key - kChooseInSubMenu);
-                      moveTo(opened, wanted);
-                      opened = GetSubMenu(opened, wanted);
-                      press(VK_RETURN);
-                  }
-              }
-              return;
-          }
-      }) {}
+    : target_(keyTarget), keys_(std::move(keys)), timeoutMs_(timeoutMs), thread_([this] { watch(); }) {}
+
+void MenuWatcher::watch()
+{
+    HWND menuWindow = nullptr;
+    for (const DWORD start = GetTickCount(); !menuWindow && GetTickCount() - start < timeoutMs_; Sleep(10))
+        menuWindow = findOwnWindow("#32768");
+    if (!menuWindow) return;
+    Sleep(50);
+    seen_.shown = true;
+    GetWindowRect(menuWindow, &seen_.rect);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    record(menu);
+    HMENU opened = menu;
+    for (WPARAM key : keys_) {
+        // Another window's activation closes a menu at once; a key pressed
+        // after that would reach the window underneath instead.
+        if (!IsWindowVisible(menuWindow) || !press(menuWindow, key, &opened)) {
+            seen_.closedEarly = true;
+            return;
+        }
+    }
+    closeIfStillOpen(!keys_.empty() && keys_.back() >= kChoose);
+}
+
+void MenuWatcher::record(HMENU menu)
+{
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
+        seen_.items.push_back(text);
+        seen_.states.push_back(GetMenuState(menu, i, MF_BYPOSITION));
+        std::vector<std::string> sub;
+        HMENU subMenu = GetSubMenu(menu, i);
+        for (int j = 0; subMenu && j < GetMenuItemCount(subMenu); ++j) {
+            char subText[128] = {};
+            GetMenuStringA(subMenu, j, subText, sizeof(subText), MF_BYPOSITION);
+            sub.push_back(subText);
+        }
+        seen_.subItems.push_back(std::move(sub));
+    }
+}
+
+// Presses one key of the list; false when the menu went away meanwhile.
+bool MenuWatcher::press(HWND menuWindow, WPARAM key, HMENU* opened)
+{
+    if (key < kChoose) {
+        postKey(target_, key);
+        Sleep(30);
+        return true;
+    }
+    HMENU in = *opened;
+    if (key >= kChooseInSubMenu) {
+        // The sub-menu opens with its first item highlighted. A Down pressed
+        // before it opens would move in the parent menu instead, so a loaded
+        // machine gets its time.
+        for (int wait = 0; wait < 500 && highlightedIn(in) < 0 && IsMenu(in); ++wait) Sleep(10);
+    }
+    const int wanted = static_cast<int>(key - (key >= kChooseInSubMenu ? kChooseInSubMenu : kChoose));
+    for (int tries = 0; tries < 20 && highlightedIn(in) != wanted; ++tries) {
+        if (!IsMenu(in) || !IsWindowVisible(menuWindow)) return false;
+        const int before = highlightedIn(in);
+        postKey(target_, VK_DOWN);
+        for (int wait = 0; wait < 200 && highlightedIn(in) == before && IsMenu(in); ++wait) Sleep(10);
+    }
+    if (!IsMenu(in) || !IsWindowVisible(menuWindow)) return false;
+    *opened = GetSubMenu(in, wanted);
+    postKey(target_, VK_RETURN);
+    return true;
+}
+
+// Under load Wine's menu has been seen to drop an Enter and stay open.
+// Until the menu's loop returns nothing was chosen, so the choice is safely
+// pressed again; failing that, Escape closes every level, and the test
+// fails on what it did not see instead of waiting for ever.
+void MenuWatcher::closeIfStillOpen(bool lastWasChoice)
+{
+    const auto closedWithin = [](DWORD ms) {
+        for (const DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(10))
+            if (!anyOwnMenuOpen()) return true;
+        return false;
+    };
+    if (closedWithin(3000)) return;
+    for (int again = 0; lastWasChoice && again < 3; ++again) {
+        postKey(target_, VK_RETURN);
+        if (closedWithin(3000)) return;
+    }
+    for (int level = 0; level < 10; ++level) {
+        postKey(target_, VK_ESCAPE);
+        if (closedWithin(1000)) return;
+    }
+}
 
 MenuWatcher::~MenuWatcher()
 {

@@ -82,12 +82,14 @@ bool waitForCancelTaken(DWORD timeoutMs);
 // Reads what a dialog shows.
 SeenDialog describeDialog(HWND dialog);
 
-// Watches for a pop-up menu window ("#32768") of this process, records it,
-// then posts the given keys to `keyTarget` (the menu loop reads the
-// thread's whole queue, so the owner window is a fine target).
+// Watches for a pop-up menu window ("#32768") of this process for up to
+// `timeoutMs`, records it, then posts the given keys to `keyTarget` (the
+// menu loop reads the thread's whole queue, so the owner window is a fine
+// target). A menu still open a while after the last key would hold the
+// test's thread for ever: a choice is pressed again, then Escape closes it.
 class MenuWatcher : NonCopyable {
 public:
-    MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs = 5000);
+    MenuWatcher(HWND keyTarget, std::vector<WPARAM> keys, DWORD timeoutMs = 30000);
     // Chooses the item at `position`: presses Down until that item is the
     // highlighted one, then Enter. Slow machines lose no key this way.
     static constexpr WPARAM kChoose = 0x10000;
@@ -108,10 +110,18 @@ public:
         std::vector<std::string> items;
         std::vector<UINT> states;  // GetMenuState of each item
         std::vector<std::vector<std::string>> subItems;  // of each item's sub-menu (empty: none)
+        // The menu closed before its last key (it lost its activation):
+        // nothing was chosen, and the same press may be tried again.
+        bool closedEarly = false;
     };
     const Seen& join();
 
 private:
+    void watch();
+    void record(HMENU menu);
+    bool press(HWND menuWindow, WPARAM key, HMENU* opened);
+    void closeIfStillOpen(bool lastWasChoice);
+
     HWND target_;
     std::vector<WPARAM> keys_;
     DWORD timeoutMs_;

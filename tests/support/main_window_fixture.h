@@ -42,6 +42,19 @@ protected:
     // the cursor's place at the press goes to `cursor`.
     testing_support::MenuWatcher::Seen rightClickList(std::vector<WPARAM> keys, POINT* cursor = nullptr)
     {
+        // A menu that lost its activation before its keys chose anything is
+        // opened again: nothing ran, so the press is the same as the first.
+        testing_support::MenuWatcher::Seen seen;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            seen = rightClickListOnce(keys, cursor);
+            if (!seen.closedEarly) break;
+        }
+        return seen;
+    }
+
+private:
+    testing_support::MenuWatcher::Seen rightClickListOnce(std::vector<WPARAM> keys, POINT* cursor)
+    {
         // An answered box lingers hidden for a while, and activation comes
         // as messages: until both are through, the pop-up can lose its
         // activation and close at once.
@@ -66,6 +79,7 @@ protected:
         return seen;
     }
 
+protected:
     testing_support::TempDir run{"qmrun"};
     HWND window = nullptr;
 };
