@@ -36,6 +36,14 @@ Stamp stampOf(const std::string& path)
     return found(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
+bool unchangedSince(const std::string& path, const Stamp& then)
+{
+    const Stamp now = stampOf(path);
+    if (now.notFound || then.notFound) return now.notFound && then.notFound;
+    return now.exists && then.exists && now.folder == then.folder && now.size == then.size &&
+           now.time == then.time && now.attributes == then.attributes;
+}
+
 Stamp listedStampOf(const std::string& path, std::string* longName)
 {
     longName->clear();

@@ -37,6 +37,12 @@ struct Stamp {
 // the look-up failed (see error).
 Stamp stampOf(const std::string& path);
 
+// Whether `path` still looks as `then` found it: nothing there both times,
+// or the same kind of item with the same size, time and attributes. A
+// difference proves a change. Agreement proves no sameness: it only lets
+// work already judged on the bytes go on without reading them again.
+bool unchangedSince(const std::string& path, const Stamp& then);
+
 // The stamp of `path` as its folder lists it, and in *longName the name the
 // item goes by there (empty when nothing was found): a short (8.3) name, or
 // a last name that the system trims of its dots and spaces, resolves to the

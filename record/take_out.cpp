@@ -201,7 +201,9 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     // Each file is proven and put back on its own, with nothing shared but
     // the folders above it, so a large load's files go back side by side:
     // most of the time is reading them for their prints. A file judged
-    // already, as its saved original was checked, is only renamed.
+    // already, as its saved original was checked, is only renamed, unless
+    // it changed since: seconds may pass between the two on a large load,
+    // and the game or the player may write it meanwhile.
     LoadRecord& record = records[index];
     std::vector<std::size_t> restoring;
     for (std::size_t i = 0; i < record.entries.size(); ++i)
@@ -212,7 +214,8 @@ bool finishMarked(const Store& store, std::vector<LoadRecord>& records, std::siz
     forEachInParallel(restoring.size(), [&](std::size_t k, ReadBuffers& own) {
         const Entry& e = record.entries[restoring[k]];
         const PutBack* ahead = judged ? judged->find(id, restoring[k], e) : nullptr;
-        results[k] = carryOut(store, id, e, ahead ? *ahead : judgePutBack(store, id, e, own), &errors[k]);
+        const bool stillAsJudged = ahead && unchangedSince(store.gamePath(e.path), ahead->now);
+        results[k] = carryOut(store, id, e, stillAsJudged ? *ahead : judgePutBack(store, id, e, own), &errors[k]);
         step("put-back", static_cast<unsigned>(InterlockedIncrement(&putBack) - 1));
     });
     for (std::size_t k = 0; k < restoring.size(); ++k) {

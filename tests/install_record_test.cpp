@@ -1139,6 +1139,35 @@ TEST(InstallRecord, ARecordStaysUntilItsSavedFilesAreGone)
     EXPECT_EQ("", describeDifference(world.originals(), world.actual()));
 }
 
+// A take-out reads every file it puts back while it checks the saved
+// originals, and renames later: a file the game writes in between is
+// looked at again, and its new bytes stay, reported as changed. One edit
+// keeps the file's size, so that only its time and bytes tell.
+TEST(InstallRecord, AFileWrittenBetweenItsCheckAndItsPutBackStays)
+{
+    RecordWorld world;
+    ASSERT_TRUE(world.load(0));
+    static std::map<std::string, std::string> s_edits;
+    s_edits.clear();
+    for (const auto& item : world.maps()[0].items) {
+        if (item.second == kFolderMark) continue;
+        const bool replaced = world.originals().count(item.first) != 0;
+        const std::string edit = replaced ? std::string(item.second.size(), '#') : item.second + " and the game's edit";
+        if (!s_edits.count(world.game() + "\\" + item.first)) s_edits[world.game() + "\\" + item.first] = edit;
+    }
+    ASSERT_GE(s_edits.size(), 2u);
+    record::setStepHook([](const char* step, unsigned) {
+        if (std::strcmp(step, "checked") != 0) return;
+        for (const auto& edit : s_edits) writeFile(edit.first, edit.second);
+    });
+    const record::CommandResult out = record::takeOutMap(world.game(), world.maps()[0].name);
+    record::setStepHook(nullptr);
+    EXPECT_FALSE(out.complete());
+    for (const auto& edit : s_edits) EXPECT_EQ(edit.second, readFile(edit.first)) << edit.first;
+    EXPECT_EQ(s_edits.size(), out.leftovers.size());
+    for (const record::Leftover& l : out.leftovers) EXPECT_EQ(record::Leftover::Kind::Changed, l.kind) << l.path;
+}
+
 // A hand-over is written only after the bytes moved: when the older load's
 // saved original cannot move to the newer load, the newer record claims
 // nothing it did not get; both still come out, in any order, once the file
