@@ -27,8 +27,10 @@
 #include "support/main_window_fixture.h"
 #include "support/zip_writer.h"
 #include "ui/commands/map_commands.h"
+#include "ui/commands/map_sets.h"
 #include "ui/commands/protected_folder.h"
 #include "ui/commands/record_commands.h"
+#include "ui/commands/set_commands.h"
 #include "ui/controls/edit_box.h"
 #include "ui/list/map_list.h"
 
@@ -188,6 +190,26 @@ TEST_F(AsUser, TakingMapsOutOfAProtectedGameFolderChangesNothingAndOffersAnAdmin
         expectOffer(seen[1], game, "什么也没有改动。");
         EXPECT_EQ(before, everything());
     }
+    EXPECT_TRUE(g_requests.empty());
+    EXPECT_EQ(0, g_endings);
+}
+
+// A switch to a set whose first step is a take-out from the protected game
+// folder: after the switch's question, the same one box as the take-out
+// command's, and nothing changed.
+TEST_F(AsUser, ASwitchInAProtectedGameFolderChangesNothingAndOffersAnAdministratorRun)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithProtectedFolders());
+    writeFile(run / ui::kSetsFileName, "[二]\r\n1=地图二\r\n");
+    const std::map<std::string, std::string> before = everything();
+    DialogWatcher watcher({IDYES, IDNO, IDOK});
+    ui::switchToSet("二");
+    const std::vector<SeenDialog> seen = watcher.finish();
+
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(0u, seen[0].text.find("换成方案“二”：\r\n卸载：地图一\r\n载入：地图二")) << seen[0].text;
+    expectOffer(seen[1], game, "什么也没有改动。");
+    EXPECT_EQ(before, everything());
     EXPECT_TRUE(g_requests.empty());
     EXPECT_EQ(0, g_endings);
 }

@@ -15,6 +15,7 @@
 #include "support/main_window_fixture.h"
 #include "support/record_world.h"
 #include "ui/commands/map_sets.h"
+#include "ui/commands/record_texts.h"
 #include "ui/commands/set_texts.h"
 #include "ui/list/map_library.h"
 
@@ -214,4 +215,41 @@ TEST_F(MapSetsTest, AReadOnlySetsFileIsSaidAndKeptAsItWas)
     EXPECT_EQ(kept, readFile(setsFile()));
     EXPECT_FALSE(exists(setsFile() + ".tmp"));
     SetFileAttributesA(setsFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A take-out of the switch that leaves a file the game changed since its
+// load: the box says where the switch stopped, then the question whether
+// to keep the changed file, as after the take-out command.
+TEST_F(MapSetsTest, AChangedFileStopsTheSwitchAndCanBeKept)
+{
+    writeFile(setsFile(), "[空]\r\n");
+    ASSERT_TRUE(world.load(0));
+    const std::string changed = world.game() + "\\data\\a.txt";
+    writeFile(changed, "the game's own update of a.txt");
+    std::vector<SeenDialog> seen = throughMenu(sets(1), {IDOK, IDYES, IDOK});
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_EQ(0u, seen[0].text.find("换成方案“空”在卸载地图甲时停下了：\r\n")) << seen[0].text;
+    EXPECT_NE(std::string::npos, seen[0].text.find("data\\a.txt")) << seen[0].text;
+    EXPECT_NE(std::string::npos, seen[0].text.find("\r\n\r\n现在已载入：甲")) << seen[0].text;
+    EXPECT_EQ(ui::kKeepCurrentQuestion, seen[1].text);
+    EXPECT_EQ("已保留这些文件的当前版本。", seen[2].text);
+    std::map<std::string, std::string> expected = world.originals();
+    expected["data\\a.txt"] = "the game's own update of a.txt";
+    EXPECT_EQ(describeDifference(expected, world.actual()), "");
+    EXPECT_TRUE(loadedNow().empty());
+}
+
+// A load of the switch that is refused after an earlier one went in: the
+// earlier load stays, recorded, and the box names the refusal and what is
+// loaded now.
+TEST_F(MapSetsTest, ALoadRefusedMidwayLeavesTheEarlierLoadsAndSaysWhy)
+{
+    writeFile(setsFile(), "[两]\r\n1=甲\r\n2=乙\r\n");
+    writeFile(world.mapFolder(1) + "\\" + record::kStoreName, "a map item named like the store");
+    std::vector<SeenDialog> seen = throughMenu(sets(1), {IDYES, IDOK});
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(0u, seen[1].text.find("换成方案“两”在载入地图乙时停下了：\r\n地图中含有与备份文件夹同名的项")) << seen[1].text;
+    EXPECT_NE(std::string::npos, seen[1].text.find("\r\n\r\n现在已载入：甲\r\n方案中没有载入的：乙")) << seen[1].text;
+    EXPECT_EQ(describeDifference(world.expected({0}), world.actual()), "");
+    EXPECT_EQ((std::vector<std::string>{"甲"}), loadedNow());
 }

@@ -84,11 +84,9 @@ bool anyChanged(const std::vector<record::Leftover>& leftovers)
     return false;
 }
 
-// A command that the system refused the game folder or its store: one box
-// with the offer to run as administrator instead of the report. Files
-// changed since their load are asked about on the next try, when the
-// refused ones can be put back too. False when nothing was refused so.
-bool offeredForRefusal(const record::CommandResult& result)
+}  // namespace
+
+bool offeredForRefusal(const record::CommandResult& result, const std::string& before, const std::string& after)
 {
     std::string outcome;
     if (result.halt == record::Halt::LockFault && refusedByFolder(result.fault.error, result.fault.path)) {
@@ -113,11 +111,9 @@ bool offeredForRefusal(const record::CommandResult& result)
     } else {
         return false;
     }
-    offerAdministratorRun(gameDir, outcome);
+    offerAdministratorRun(gameDir, before + outcome + after);
     return true;
 }
-
-}  // namespace
 
 void offerToKeepChanged(const std::vector<record::Leftover>& leftovers)
 {
@@ -161,21 +157,18 @@ record::CommandResult takeOutEverything(const std::string& game, const std::stri
 
 }  // namespace
 
-void reportRefusedLoad(const record::LoadResult& result, const std::string& mapFolder, const std::string& mapName)
+bool offeredForRefusedLoad(const record::LoadResult& result, const std::string& mapFolder, const std::string& before,
+                           const std::string& after)
 {
     using Why = record::LoadRefusal::Why;
     const record::LoadRefusal& refusal = result.refusal;
-    const bool gameChanged = result.gameChanged;
-    if (refusal.why == Why::Damaged) {
-        offerSetAside({refusal.path, refusal.error}, notLoadedText(gameChanged), "\r\n现在可以重新载入地图。");
-        return;
-    }
+    if (result.outcome != record::LoadOutcome::Refused) return false;
     // Reading the record and the disk's figures is no write the folder's
-    // protection refuses: their boxes say what stands in the way.
-    if (refusal.why == Why::Unchecked || refusal.why == Why::NoHash || refusal.why == Why::SpaceUnknown) {
-        showMessage(refusalText(refusal, gameChanged), MB_ICONWARNING);
-        return;
-    }
+    // protection refuses, nor is a damaged store: their boxes say what
+    // stands in the way.
+    if (refusal.why == Why::Damaged || refusal.why == Why::Unchecked || refusal.why == Why::NoHash ||
+        refusal.why == Why::SpaceUnknown)
+        return false;
     // Only reading the map can be refused in the map; everything else the
     // load touches is in the game folder or its store. A refused read is
     // the item's rights; a refused write counts only where the folder
@@ -184,12 +177,22 @@ void reportRefusedLoad(const record::LoadResult& result, const std::string& mapF
     const std::string folder = inMap ? (refusal.path.empty() ? mapFolder : paths::join(mapFolder, refusal.path)) : gameDir;
     const std::string written = refusal.why == Why::RecordFault ? refusal.path : paths::join(gameDir, refusal.path);
     const bool reading = inMap || refusal.why == Why::CannotLook;
-    if (!deniedByWindows(refusal.error) || (!reading && !folderRefuses(written))) {
-        showMessage(refusalText(refusal, gameChanged) + earlierLeftoversText(result.earlierLeftovers, mapName),
-                    MB_ICONWARNING);
+    if (!deniedByWindows(refusal.error) || (!reading && !folderRefuses(written))) return false;
+    offerAdministratorRun(folder, before + notLoadedText(result.gameChanged) + after);
+    return true;
+}
+
+void reportRefusedLoad(const record::LoadResult& result, const std::string& mapFolder, const std::string& mapName)
+{
+    const record::LoadRefusal& refusal = result.refusal;
+    const bool gameChanged = result.gameChanged;
+    if (refusal.why == record::LoadRefusal::Why::Damaged) {
+        offerSetAside({refusal.path, refusal.error}, notLoadedText(gameChanged), "\r\n现在可以重新载入地图。");
         return;
     }
-    offerAdministratorRun(folder, notLoadedText(gameChanged));
+    if (offeredForRefusedLoad(result, mapFolder)) return;
+    showMessage(refusalText(refusal, gameChanged) + earlierLeftoversText(result.earlierLeftovers, mapName),
+                MB_ICONWARNING);
 }
 
 void uninstallSelectedMap() { uninstallLoadedMap(selectedMapName()); }

@@ -32,6 +32,20 @@ void reportHalt(const record::CommandResult& result);
 // question whether to keep them, and its outcome.
 void offerToKeepChanged(const std::vector<record::Leftover>& leftovers);
 
+// A command that Windows refused the game folder or its store (a folder
+// under Program Files, say): one box with the offer to run as
+// administrator (protected_folder.h) instead of the report; `before` and
+// `after` go around what the command did (a switch says where it stopped
+// and where the game folder stands). Files changed since their load are
+// asked about on the next try, when the refused ones can be put back too.
+// False, showing nothing, when nothing was refused so.
+bool offeredForRefusal(const record::CommandResult& result, const std::string& before = std::string(),
+                       const std::string& after = std::string());
+// The same for a refused load of the map in `mapFolder`: Windows refused
+// reading the map or writing the game folder.
+bool offeredForRefusedLoad(const record::LoadResult& result, const std::string& mapFolder,
+                           const std::string& before = std::string(), const std::string& after = std::string());
+
 // Tells the player why the load of `mapName` in `mapFolder` was refused
 // (result.outcome Refused): the system's refusal of a folder gets the
 // offer to run as administrator (protected_folder.h), naming the folder;

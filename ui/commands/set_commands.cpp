@@ -67,6 +67,13 @@ bool copyMapQuietly(const record::SwitchMap& map)
     return copyQuietly(gameDir + "\\", {paths::shellPath(map.folder) + "\\*"});
 }
 
+std::string mapFolderOf(const record::SwitchPlan& plan, const std::string& name)
+{
+    for (const record::SwitchMap& m : plan.load)
+        if (m.name == name) return m.folder;
+    return std::string();
+}
+
 // Why a load of the switch stopped, as the load command would say it.
 std::string loadStopText(const record::LoadResult& load, const std::string& map)
 {
@@ -81,26 +88,33 @@ std::string loadStopText(const record::LoadResult& load, const std::string& map)
 }
 
 // The one box after a switch that did not run through: what stopped it
-// and where the game folder stands now.
+// and where the game folder stands now. When Windows refused the program
+// the game folder or the map, the box offers a run as administrator.
 void reportStoppedSwitch(const MapSet& set, const record::SwitchPlan& plan, const record::SwitchResult& result)
 {
     using End = record::SwitchResult::End;
-    std::string text;
-    if (result.end == End::Cancelled) {
-        text = switchCancelledText(set.name);
-    } else if (result.end == End::TakeOutStopped) {
-        const record::CommandResult& out = result.takeOut;
-        text = switchStoppedAtTakeOut(set.name, result.stoppedAt) + "\r\n" +
-               (out.halt != record::Halt::None ? haltText(out) : leftoverReport(out.leftovers));
-    } else {
-        text = switchStoppedAtLoad(set.name, result.stoppedAt) + "\r\n" + loadStopText(result.load, result.stoppedAt);
-    }
     const std::vector<record::LoadedMap> maps = record::loadedMaps(gameDir);
     std::vector<std::string> notLoaded;
     for (const record::SwitchMap& m : plan.load)
         if (!isLoaded(maps, m.name)) notLoaded.push_back(m.name);
-    showMessage(text + switchStateText(loadedNames(maps), notLoaded, plan.missing) + unremovedNote(result.unremoved),
-                MB_ICONWARNING);
+    const std::string state =
+        switchStateText(loadedNames(maps), notLoaded, plan.missing) + unremovedNote(result.unremoved);
+    if (result.end == End::Cancelled) {
+        showMessage(switchCancelledText(set.name) + state, MB_ICONWARNING);
+        return;
+    }
+    if (result.end == End::TakeOutStopped) {
+        const record::CommandResult& out = result.takeOut;
+        const std::string head = switchStoppedAtTakeOut(set.name, result.stoppedAt) + "\r\n";
+        if (offeredForRefusal(out, head, state)) return;
+        showMessage(head + (out.halt != record::Halt::None ? haltText(out) : leftoverReport(out.leftovers)) + state,
+                    MB_ICONWARNING);
+        offerToKeepChanged(out.leftovers);
+        return;
+    }
+    const std::string head = switchStoppedAtLoad(set.name, result.stoppedAt) + "\r\n";
+    if (offeredForRefusedLoad(result.load, mapFolderOf(plan, result.stoppedAt), head, state)) return;
+    showMessage(head + loadStopText(result.load, result.stoppedAt) + state, MB_ICONWARNING);
 }
 
 }  // namespace
@@ -191,7 +205,7 @@ void switchToSet(const std::string& name)
     // administrator).
     if (!result.stepsDone && result.end == End::TakeOutStopped && result.takeOut.halt != record::Halt::None &&
         result.takeOut.halt != record::Halt::RecordFault) {
-        reportHalt(result.takeOut);
+        if (!offeredForRefusal(result.takeOut)) reportHalt(result.takeOut);
         return;
     }
     if (!result.stepsDone && result.end == End::LoadStopped && result.load.outcome == record::LoadOutcome::Refused &&
@@ -201,7 +215,6 @@ void switchToSet(const std::string& name)
     }
     if (result.end != End::Done) {
         reportStoppedSwitch(set, plan, result);
-        if (result.end == End::TakeOutStopped) offerToKeepChanged(result.takeOut.leftovers);
         return;
     }
     showMessage(switchedText(set.name, plan.missing) + unremovedNote(result.unremoved),
