@@ -134,28 +134,15 @@ void loadSelectedMap()
     };
     const record::LoadResult result = record::loadMap(
         gameDir, map, name, [&] { return copyWithShellProgress(gameDir + "\\", {forShell + "\\*"}); }, confirm);
-    switch (result.outcome) {
-    case record::LoadOutcome::Refused:
+    if (result.outcome == record::LoadOutcome::Refused) {
         if (result.refusal.why != record::LoadRefusal::Why::Declined) reportRefusedLoad(result, map, name);
-        break;
-    case record::LoadOutcome::Copied:
-        showMessage(copiedLoadText(result, name) + unremovedNote(result.unremoved),
-                    result.earlierLeftovers.empty() && result.unsure.empty() ? MB_OK : MB_ICONWARNING);
-        break;
-    case record::LoadOutcome::CopyFailed:
-        // The shell has shown its own error, or the player stopped it;
-        // what is left to tell is where the copied files stand. A copy
-        // that said it was done, or that filled the disk, did not stop
-        // where anybody saw it.
-        showMessage((result.copyRan || result.diskFull ? incompleteCopyText(result, name) : copiedLoadText(result, name)) +
-                        unremovedNote(result.unremoved),
-                    MB_ICONWARNING);
-        break;
-    case record::LoadOutcome::Unrecorded:
-        showMessage(result.notArrived ? incompleteCopyText(result, name) : unrecordedLoadText(result.fault),
-                    MB_ICONWARNING);
-        break;
+        return;
     }
+    const bool whole = result.outcome == record::LoadOutcome::Copied && result.earlierLeftovers.empty() &&
+                       result.unsure.empty();
+    const std::string unremoved =
+        result.outcome == record::LoadOutcome::Unrecorded ? std::string() : unremovedNote(result.unremoved);
+    showMessage(loadOutcomeText(result, name, true) + unremoved, whole ? MB_OK : MB_ICONWARNING);
 }
 
 void deleteSelectedMap()

@@ -237,6 +237,20 @@ std::string unrecordedLoadText(const record::StoreFault& fault)
            fault.path + "\r\n原因：" + text::systemReason(fault.error);
 }
 
+std::string loadOutcomeText(const record::LoadResult& result, const std::string& mapName, bool shellToldWhy)
+{
+    switch (result.outcome) {
+    case record::LoadOutcome::Refused: return refusalText(result.refusal, result.gameChanged);
+    case record::LoadOutcome::Copied:  return copiedLoadText(result, mapName);
+    case record::LoadOutcome::CopyFailed:
+        return !shellToldWhy || result.copyRan || result.diskFull ? incompleteCopyText(result, mapName)
+                                                                  : copiedLoadText(result, mapName);
+    case record::LoadOutcome::Unrecorded:
+        return result.notArrived ? incompleteCopyText(result, mapName) : unrecordedLoadText(result.fault);
+    }
+    return std::string();
+}
+
 std::string savedFileDamage(const record::StoreFault& fault)
 {
     switch (fault.error) {

@@ -47,6 +47,14 @@ std::string incompleteCopyText(const record::LoadResult& result, const std::stri
 // A load whose copy ran but whose record could not be written.
 std::string unrecordedLoadText(const record::StoreFault& fault);
 
+// How a load ended, in one text for any outcome: a refusal's reason, or
+// where the copied files stand. `shellToldWhy` when the shell's own
+// progress has shown why a failed copy stopped (the load command's copy;
+// a switch copies quietly): then only a copy that said it was done, or
+// that filled the disk, stopped where nobody saw it and needs the files
+// that did not arrive named.
+std::string loadOutcomeText(const record::LoadResult& result, const std::string& mapName, bool shellToldWhy);
+
 // Why a command on the store stopped (busy, damaged, a record not written).
 std::string haltText(const record::CommandResult& result);
 

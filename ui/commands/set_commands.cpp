@@ -74,19 +74,6 @@ std::string mapFolderOf(const record::SwitchPlan& plan, const std::string& name)
     return std::string();
 }
 
-// Why a load of the switch stopped, as the load command would say it.
-std::string loadStopText(const record::LoadResult& load, const std::string& map)
-{
-    switch (load.outcome) {
-    case record::LoadOutcome::Refused:    return refusalText(load.refusal, load.gameChanged);
-    case record::LoadOutcome::Copied:     return copiedLoadText(load, map);
-    case record::LoadOutcome::CopyFailed: return incompleteCopyText(load, map);
-    case record::LoadOutcome::Unrecorded:
-        return load.notArrived ? incompleteCopyText(load, map) : unrecordedLoadText(load.fault);
-    }
-    return std::string();
-}
-
 // The one box after a switch that did not run through: what stopped it
 // and where the game folder stands now. When Windows refused the program
 // the game folder or the map, the box offers a run as administrator.
@@ -114,7 +101,7 @@ void reportStoppedSwitch(const MapSet& set, const record::SwitchPlan& plan, cons
     }
     const std::string head = switchStoppedAtLoad(set.name, result.stoppedAt) + "\r\n";
     if (offeredForRefusedLoad(result.load, mapFolderOf(plan, result.stoppedAt), head, state)) return;
-    showMessage(head + loadStopText(result.load, result.stoppedAt) + state, MB_ICONWARNING);
+    showMessage(head + loadOutcomeText(result.load, result.stoppedAt, false) + state, MB_ICONWARNING);
 }
 
 }  // namespace
