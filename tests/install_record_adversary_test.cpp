@@ -6,8 +6,9 @@
 // disk (the load's refusal, and the undo of a load whose copy filled it),
 // kills of a second process at a step of the operation, kills of the
 // recovery that follows such a kill, the player's edits of loaded files
-// between loads, and files the game writes where a killed load's map adds
-// them. Each attack says whether it took effect; the tally is printed per
+// between loads, files the game writes inside a take-out (after it read
+// them, before it puts them back), and files the game writes where a
+// killed load's map adds them. Each attack says whether it took effect; the tally is printed per
 // kind, and a kind that never took effect fails the case.
 //
 // The model remembers, for every path, the game's own file, each loaded
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -58,6 +60,7 @@ enum class Attack {
     Kill,
     KillRecovery,
     Edit,
+    EditInside,
     AppearAfterKill,
     Count
 };
@@ -76,6 +79,7 @@ const char* attackName(Attack a)
     case Attack::Kill:            return "kill";
     case Attack::KillRecovery:    return "kill-recovery";
     case Attack::Edit:            return "edit";
+    case Attack::EditInside:      return "edit-inside";
     case Attack::AppearAfterKill: return "appear-after-kill";
     case Attack::Count:           break;
     }
@@ -128,6 +132,9 @@ struct Inside {
     unsigned writes = 0;
     bool writeFailed = false;
     unsigned undone = 0;
+    // Run once when a take-out has read its files and before it puts any
+    // back: the game writes one of them then.
+    std::function<void()> atChecked;
 };
 Inside g_inside;
 
@@ -145,6 +152,11 @@ void holdOneFile()
 void onStep(const char* name, unsigned)
 {
     if (!std::strcmp(name, "undone")) ++g_inside.undone;
+    if (!std::strcmp(name, "checked") && g_inside.atChecked) {
+        const std::function<void()> write = std::move(g_inside.atChecked);
+        g_inside.atChecked = nullptr;
+        write();
+    }
     if (g_inside.countdown < 0 || g_inside.held != INVALID_HANDLE_VALUE) return;
     if (g_inside.countdown-- == 0) holdOneFile();
 }
@@ -561,6 +573,11 @@ void Adversary::oneStep(Attack attack)
         if (::testing::Test::HasFatalFailure()) return;
         op = loaded_.empty() || random_() % 2 ? "load" : "out";
         break;
+    case Attack::EditInside:
+        if (loaded_.empty()) loadFirst(anyMap());
+        if (::testing::Test::HasFatalFailure()) return;
+        op = random_() % 4 ? "out" : "all";
+        break;
     case Attack::Kill:
         killPlan = &kKillPlans[nextOf(kills_, sizeof kKillPlans / sizeof kKillPlans[0])];
         aim = killPlan->op;
@@ -631,6 +648,20 @@ void Adversary::oneStep(Attack attack)
             const std::string path = files[random_() % files.size()];
             addPlayersFile(path, "the player's edit of " + path + " at step " + std::to_string(stepNo_));
             landed = true;
+        }
+    } else if (attack == Attack::EditInside && !loading) {
+        // The game writes a file of a map the command takes out after the
+        // command has read it and before it puts it back: the new bytes
+        // are the game's, and stay.
+        const std::vector<std::string> files =
+            mapsFilesInPlace(op == "all" ? loaded_ : isLoaded(map) ? std::vector<std::size_t>{map}
+                                                                   : std::vector<std::size_t>{});
+        if (!files.empty()) {
+            const std::string path = files[random_() % files.size()];
+            g_inside.atChecked = [this, path, &landed] {
+                addPlayersFile(path, "the game wrote " + path + " during a take-out at step " + std::to_string(stepNo_));
+                landed = true;
+            };
         }
     }
     // The edits in place that this load saves as its originals.
