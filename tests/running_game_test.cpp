@@ -34,15 +34,21 @@ public:
         const std::string eventName =
             "QmStandInStarted-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
         win::ScopedHandle started(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
-        // The stand-in gets no standard handles, so even a lingering one
-        // holds none of ctest's pipes.
+        // Its standard handles are the null device: Wine hands a child
+        // without any the test's own output, which is ctest's pipe, and
+        // ctest waits for every holder of it to end.
+        SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+        win::ScopedHandle nul(CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          &inherited, OPEN_EXISTING, 0, nullptr));
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
         PROCESS_INFORMATION info = {};
         std::string commandLine = "\"" + program + "\" " + eventName;
-        if (started.valid() && CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                                              CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+        if (started.valid() && nul.valid() &&
+            CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                           nullptr, &startup, &info)) {
             process_.reset(info.hProcess);
             CloseHandle(info.hThread);
             const HANDLE either[] = {started.get(), process_.get()};
