@@ -350,11 +350,12 @@ fi
 # --- Switching between two sets of five maps of 200 files ------------------
 # One call of the record's switch (with its plan and its look at what the
 # loads replace) against the same take-outs and loads one by one, with the
-# same quiet copy; there and back, the two ways taking turns.
+# same quiet copy; there and back, the two ways taking turns, five times
+# each: the disk moves single runs by a tenth either way.
 if want record; then
 sets=$work/sets
 mkdir -p "$sets"
-out=$(qmbench switch "$(wine_path "$sets")" 200 "${QM_BENCH_SWITCH_RUNS:-3}")
+out=$(qmbench switch "$(wine_path "$sets")" 200 "${QM_BENCH_SWITCH_RUNS:-5}")
 echo "switching between two sets of 5 maps of 200 files: $(field switch <<<"$out") ms vs the same take-outs and" \
      "loads one by one $(field one-by-one <<<"$out") ms = $(field ratio <<<"$out")x (goal <= 1.05x; median of" \
      "$(field runs <<<"$out") each way, taking turns); the switch's plan and its look at what the loads replace" \

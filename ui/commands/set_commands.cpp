@@ -67,6 +67,7 @@ bool copyMapQuietly(const record::SwitchMap& map)
     return copyQuietly(gameDir + "\\", {paths::shellPath(map.folder) + "\\*"});
 }
 
+// The library folder the plan loads the map `name` from.
 std::string mapFolderOf(const record::SwitchPlan& plan, const std::string& name)
 {
     for (const record::SwitchMap& m : plan.load)
