@@ -282,7 +282,7 @@ public:
         if (!::testing::Test::HasFatalFailure()) {
             EXPECT_TRUE(takeOutAll()) << where();
             loaded_.clear();
-            EXPECT_EQ("", describeDifference(expectedNow(), world_.actual())) << where();
+            EXPECT_EQ("", differenceFromModel()) << where();
         }
         record::setFreeSpaceProbe(nullptr);
         SetEnvironmentVariableA("QM_RECORD_CHILD_ROOM", nullptr);
@@ -320,6 +320,22 @@ private:
             for (const std::string& folder : foldersAbove(p.first)) model[folder] = kFolderMark;
         }
         return model;
+    }
+
+    // The game folder against the model, but for the paths the program
+    // said it leaves alone: files a load could not make sure of on the
+    // disk, and players' files a take-out could not judge ("not known": a
+    // load that could not make sure of its file kept no print of it). The
+    // record leaves whatever stands there, and the player's bytes may be
+    // in the store under it; lost() still holds them to surviving.
+    std::string differenceFromModel() const
+    {
+        std::map<std::string, std::string> expected = expectedNow(), actual = world_.actual();
+        for (const std::string& path : clouded_) {
+            expected.erase(path);
+            actual.erase(path);
+        }
+        return describeDifference(expected, actual);
     }
 
     // Every byte sequence that must survive, by path: the player's (or the
@@ -382,13 +398,26 @@ private:
         bool others = false;
         for (const record::Leftover& l : result.leftovers) {
             const bool ofPlayer = players_.count(l.path) != 0;
+            const bool notKnown = l.kind == record::Leftover::Kind::NotKnown;
+            if (ofPlayer && notKnown) clouded_.insert(l.path);
             if (ofPlayer && l.kind == record::Leftover::Kind::Changed) changed.push_back(l);
-            else others |= !(ofPlayer && l.kind == record::Leftover::Kind::NotKnown);
+            else others |= !(notKnown && (ofPlayer || clouded_.count(l.path)));
         }
         if (!changed.empty() && !record::keepCurrentFiles(world_.game(), changed).complete()) return false;
         return !others;
     }
     bool takeOut(std::size_t m) { return asPlayer(record::takeOutMap(world_.game(), world_.maps()[m].name)); }
+
+    // A load as the program makes it. Files it could not make sure of on
+    // the disk (one held open, say) it names, and says that a take-out
+    // will leave them alone: the model takes its word.
+    bool load(std::size_t m)
+    {
+        const record::LoadResult result = world_.loadWith(
+            m, [&] { return quietShellCopy(world_.mapFolder(m) + "\\*", world_.game() + "\\"); });
+        for (const std::string& path : result.unsure) clouded_.insert(path);
+        return result.outcome == record::LoadOutcome::Copied;
+    }
     bool takeOutAll() { return asPlayer(record::takeOutAll(world_.game())); }
 
     // The game folder's files outside the store, by full path.
@@ -430,7 +459,7 @@ private:
     void loadFirst(std::size_t m)
     {
         history_ << " [load " << m << " first]";
-        ASSERT_TRUE(world_.load(m)) << where();
+        ASSERT_TRUE(load(m)) << where();
         loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), m), loaded_.end());
         loaded_.push_back(m);
         loadedAt_[m] = ++clock_;
@@ -549,6 +578,7 @@ private:
     std::vector<std::size_t> loaded_;  // oldest first
     std::vector<unsigned> loadedAt_;
     std::map<std::string, PlayersFile> players_;
+    std::set<std::string> clouded_;  // paths the program said it leaves alone (differenceFromModel)
     unsigned clock_ = 0;
     unsigned stepNo_ = 0;
     std::ostringstream history_;
@@ -628,7 +658,8 @@ void Adversary::oneStep(Attack attack)
         std::vector<std::string> files;
         for (std::size_t m : targets)
             if (isLoaded(m))
-                for (const std::string& f : mapsFilesInPlace({m})) files.push_back(f);
+                for (const std::string& f : mapsFilesInPlace({m}))
+                    if (!clouded_.count(f)) files.push_back(f);  // left alone already, as the load said
         if (!files.empty()) {
             sameStampFile = world_.game() + "\\" + files[random_() % files.size()];
             WIN32_FILE_ATTRIBUTE_DATA before;
@@ -653,9 +684,16 @@ void Adversary::oneStep(Attack attack)
         // The game writes a file of a map the command takes out after the
         // command has read it and before it puts it back: the new bytes
         // are the game's, and stay.
-        const std::vector<std::string> files =
+        std::vector<std::string> files =
             mapsFilesInPlace(op == "all" ? loaded_ : isLoaded(map) ? std::vector<std::size_t>{map}
                                                                    : std::vector<std::size_t>{});
+        // Mostly a file the map replaced: a file the game writes where a
+        // map adds one stays the game's for good, and the appearing files
+        // need such places free.
+        std::vector<std::string> replaced;
+        for (const std::string& f : files)
+            if (world_.originals().count(f)) replaced.push_back(f);
+        if (!replaced.empty() && random_() % 4) files = replaced;
         if (!files.empty()) {
             const std::string path = files[random_() % files.size()];
             g_inside.atChecked = [this, path, &landed] {
@@ -740,7 +778,7 @@ void Adversary::oneStep(Attack attack)
         complete = result.outcome == record::LoadOutcome::Copied;
         landed = result.outcome == record::LoadOutcome::Refused && result.refusal.why == record::LoadRefusal::Why::NoSpace;
     } else if (loading) {
-        complete = world_.load(map);
+        complete = load(map);
     } else if (op == "out") {
         complete = takeOut(map);
     } else {
@@ -778,7 +816,7 @@ void Adversary::oneStep(Attack attack)
     }
     ASSERT_EQ("", lost()) << "lost after the command, " << where() << " held " << heldPath;
     if (complete) {
-        ASSERT_EQ("", describeDifference(expectedNow(), world_.actual()))
+        ASSERT_EQ("", differenceFromModel())
             << "done, but not as the model says, " << where() << " held " << heldPath;
     }
 
@@ -789,7 +827,7 @@ void Adversary::oneStep(Attack attack)
         const bool done = op == "all" ? takeOutAll() : takeOut(map);
         EXPECT_TRUE(done) << "chosen again, " << where();
     }
-    ASSERT_EQ("", describeDifference(expectedNow(), world_.actual())) << where() << " held " << heldPath;
+    ASSERT_EQ("", differenceFromModel()) << where() << " held " << heldPath;
     ASSERT_EQ("", lost()) << where();
 }
 
