@@ -119,7 +119,7 @@ TEST_F(MapSetsTest, SetsAreSavedSwitchedAndDeletedThroughTheMenu)
     EXPECT_EQ((std::vector<int>{IDYES, IDNO}), seen[3].buttons);
     EXPECT_EQ("已存为方案“方案二”：淺、丁", seen[5].text);
     EXPECT_EQ("[空]\r\n\r\n[方案一]\r\n1=甲\r\n2=乙\r\n\r\n[方案二]\r\n1=淺\r\n2=丁\r\n\r\n", readFile(setsFile()));
-    EXPECT_FALSE(exists(setsFile() + ".tmp"));
+    EXPECT_FALSE(exists(setsFile() + ".新"));
 
     const MenuWatcher::Seen menu = rightClickList({VK_ESCAPE});
     ASSERT_EQ(6u, menu.items.size());
@@ -213,7 +213,7 @@ TEST_F(MapSetsTest, AReadOnlySetsFileIsSaidAndKeptAsItWas)
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ(0u, seen[1].text.find("无法保存方案文件")) << seen[1].text;
     EXPECT_EQ(kept, readFile(setsFile()));
-    EXPECT_FALSE(exists(setsFile() + ".tmp"));
+    EXPECT_FALSE(exists(setsFile() + ".新"));
     SetFileAttributesA(setsFile().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/commands/map_sets.h"
 
 #include "common/gbk_path.h"
-#include "common/scoped_win.h"
+#include "record/record_file.h"
 #include "ui/commands/folder_settings.h"
 
 namespace ui {
@@ -9,13 +9,7 @@ namespace ui {
 namespace {
 
 // Far beyond any list of sets a player keeps; a larger file is not ours.
-constexpr DWORD kLargestSetsFile = 4u << 20;
-
-DWORD lastErrorOr(DWORD fallback)
-{
-    const DWORD error = GetLastError();
-    return error ? error : fallback;
-}
+constexpr std::size_t kLargestSetsFile = 4u << 20;
 
 std::vector<MapSet> parseSets(const std::string& text)
 {
@@ -49,28 +43,14 @@ std::string setsFilePath()
 SetsRead readSets()
 {
     SetsRead read;
-    win::ScopedHandle file(CreateFileA(setsFilePath().c_str(), GENERIC_READ,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        const DWORD error = GetLastError();
+    std::string text;
+    DWORD error = 0;
+    if (!record::readWholeFile(setsFilePath(), &text, &error)) {
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) read.error = error ? error : ERROR_READ_FAULT;
         return read;
     }
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file.get(), &size)) {
-        read.error = lastErrorOr(ERROR_READ_FAULT);
-        return read;
-    }
-    if (size.QuadPart > kLargestSetsFile) {
+    if (text.size() > kLargestSetsFile) {
         read.error = ERROR_FILE_TOO_LARGE;
-        return read;
-    }
-    std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD got = 0;
-    if (!text.empty() && (!ReadFile(file.get(), &text[0], static_cast<DWORD>(text.size()), &got, nullptr) ||
-                          got != text.size())) {
-        read.error = lastErrorOr(ERROR_READ_FAULT);
         return read;
     }
     read.sets = parseSets(text);
@@ -91,23 +71,7 @@ DWORD writeSets(const std::vector<MapSet>& sets)
     // Windows refuses to replace it, and so does the program everywhere.
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ERROR_ACCESS_DENIED;
-    const std::string temp = path + ".tmp";
-    DWORD error = 0;
-    {
-        win::ScopedHandle file(
-            CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) return lastErrorOr(ERROR_WRITE_FAULT);
-        DWORD written = 0;
-        if (!text.empty() && (!WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-                              written != text.size()))
-            error = lastErrorOr(ERROR_WRITE_FAULT);
-        if (!error && !FlushFileBuffers(file.get())) error = lastErrorOr(ERROR_WRITE_FAULT);
-        if (!error && !CloseHandle(file.release())) error = lastErrorOr(ERROR_WRITE_FAULT);
-    }
-    if (!error && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = lastErrorOr(ERROR_WRITE_FAULT);
-    if (error) DeleteFileA(temp.c_str());
-    return error;
+    return record::writeFileAtomically(path, text);
 }
 
 const MapSet* findSet(const std::vector<MapSet>& sets, const std::string& name)

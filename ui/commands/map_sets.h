@@ -30,8 +30,8 @@ std::string setsFilePath();
 SetsRead readSets();
 
 // Writes every set, replacing the file only once the new one is whole on
-// the disk: a temporary file beside it, flushed, then moved over it. 0, or
-// the system's error with the old file as it was.
+// the disk, as a record is written (record_file.h). 0, or the system's
+// error with the old file as it was.
 DWORD writeSets(const std::vector<MapSet>& sets);
 
 // The set of that name (letters in either case), or null.
