@@ -28,7 +28,7 @@ bool isFileEntry(const Entry& e) { return !e.folder && e.status != EntryStatus::
 SwitchPlan planSwitch(const std::string& game, const std::vector<SwitchMap>& wanted)
 {
     SwitchPlan plan;
-    const StoreContents contents = readStore(game);
+    StoreContents contents = readStore(game);
     if (!contents.unchecked.empty()) {
         plan.halt.halt = Halt::Unchecked;
         plan.halt.fault = contents.unchecked.front();
@@ -54,6 +54,7 @@ SwitchPlan planSwitch(const std::string& game, const std::vector<SwitchMap>& wan
     }
     for (const std::string& name : loaded)
         if (!named(wantedNames, name)) plan.takeOut.push_back(name);
+    plan.records = std::move(contents.records);
     return plan;
 }
 
@@ -71,7 +72,7 @@ SwitchConflicts switchConflicts(const std::string& game, const SwitchPlan& plan)
         conflicts.maps.push_back({name, 0});
         return conflicts.maps.size() - 1;
     };
-    for (const LoadRecord& r : readStore(game).records) {
+    for (const LoadRecord& r : plan.records) {
         if (!countsAsLoaded(r)) continue;
         const bool staying = !named(plan.takeOut, r.map);
         const std::size_t index = staying ? mapIndex(r.map) : 0;

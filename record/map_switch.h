@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "record/load_record.h"
 #include "record/load_sequence.h"
 #include "record/outcomes.h"
 
@@ -30,13 +31,17 @@ struct SwitchPlan {
     // A store that cannot be acted on (Damaged, Unchecked): the switch
     // does nothing, and this says why as a command's halt would.
     CommandResult halt;
+    // The records the plan was made from, for its look at what the loads
+    // replace: both read the store once and agree.
+    std::vector<LoadRecord> records;
     bool empty() const { return takeOut.empty() && load.empty(); }
 };
 // Read without writing anything.
 SwitchPlan planSwitch(const std::string& game, const std::vector<SwitchMap>& wanted);
 
-// What the plan's loads would replace once its take-outs are done, read
-// before anything changes: the game's own files (their originals are
+// What the plan's loads would replace once its take-outs are done, by the
+// plan's records and a look at the maps and the game folder, before
+// anything changes: the game's own files (their originals are
 // saved), and loaded maps' files by map in load order, the ones the
 // switch loads before counted too.
 struct SwitchConflicts {
