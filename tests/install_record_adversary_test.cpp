@@ -413,8 +413,7 @@ private:
     // will leave them alone: the model takes its word.
     bool load(std::size_t m)
     {
-        const record::LoadResult result = world_.loadWith(
-            m, [&] { return quietShellCopy(world_.mapFolder(m) + "\\*", world_.game() + "\\"); });
+        const record::LoadResult result = world_.loadQuietly(m);
         for (const std::string& path : result.unsure) clouded_.insert(path);
         return result.outcome == record::LoadOutcome::Copied;
     }
@@ -773,8 +772,7 @@ void Adversary::oneStep(Attack attack)
         landed = loadFillingTheDisk(map);
         complete = false;
     } else if (attack == Attack::FullDiskRefusal) {
-        const record::LoadResult result =
-            world_.loadWith(map, [&] { return quietShellCopy(world_.mapFolder(map) + "\\*", world_.game() + "\\"); });
+        const record::LoadResult result = world_.loadQuietly(map);
         complete = result.outcome == record::LoadOutcome::Copied;
         landed = result.outcome == record::LoadOutcome::Refused && result.refusal.why == record::LoadRefusal::Why::NoSpace;
     } else if (loading) {

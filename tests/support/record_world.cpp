@@ -144,12 +144,12 @@ record::LoadResult RecordWorld::loadWith(std::size_t map, const std::function<bo
     return record::loadMap(game(), mapFolder(map), maps_[map].name, copy);
 }
 
-bool RecordWorld::load(std::size_t map) const
+record::LoadResult RecordWorld::loadQuietly(std::size_t map) const
 {
-    const record::LoadResult result =
-        loadWith(map, [&] { return quietShellCopy(mapFolder(map) + "\\*", game() + "\\"); });
-    return result.outcome == record::LoadOutcome::Copied;
+    return loadWith(map, [&] { return quietShellCopy(mapFolder(map) + "\\*", game() + "\\"); });
 }
+
+bool RecordWorld::load(std::size_t map) const { return loadQuietly(map).outcome == record::LoadOutcome::Copied; }
 
 bool quietShellCopy(const std::string& from, const std::string& to)
 {

@@ -48,7 +48,9 @@ public:
     record::LoadResult loadWith(std::size_t map, const std::function<bool()>& copy) const;
 
     // Loads a map as the program does, copying with the shell's copy
-    // without its questions. False when the load was refused.
+    // without its questions: how the load ended, or whether it was copied
+    // and recorded.
+    record::LoadResult loadQuietly(std::size_t map) const;
     bool load(std::size_t map) const;
 
 private:
